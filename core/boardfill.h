@@ -1,0 +1,55 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "feeddocument.h"
+#include "kickoffoffsets.h"
+
+namespace calvora {
+
+inline constexpr int kSlotCount = 64;
+
+// What the filling writes to; the main window plugs its labels in behind it.
+class BoardSink {
+public:
+    virtual ~BoardSink() = default;
+    virtual void setDateCell(int slot, const std::string& text) = 0;
+    virtual void setTimeCell(int slot, const std::string& text) = 0;
+    // Enables both score boxes of the slot, then sets their captions.
+    virtual void setScores(int slot, const std::string& first, const std::string& second) = 0;
+};
+
+// Match elements by match number, entries 1 to n; empty until a feed has loaded.
+class MatchTable {
+public:
+    void reset(std::size_t count) { m_entries.assign(count, FeedRecord()); }
+    std::size_t size() const { return m_entries.size(); }
+    bool has(long long number) const {
+        return number >= 1 && static_cast<std::size_t>(number) <= m_entries.size() &&
+               !m_entries[number - 1].isNull();
+    }
+    // The element filed under `number`; a null record when there is none.
+    FeedRecord at(long long number) const { return has(number) ? m_entries[number - 1] : FeedRecord(); }
+    void store(std::size_t number, FeedRecord record) { m_entries[number - 1] = record; }
+
+private:
+    std::vector<FeedRecord> m_entries;
+};
+
+struct FillResult {
+    int matchesFilled = 0;  // match elements handled completely
+    bool complete = true;   // false when a bad match ended the filling
+    std::string stopReason; // where and why it ended, for tests and diagnostics
+};
+
+// Files every match element of a loaded matches feed under its number and writes the board
+// cells. The first failing step ends the filling; everything written before it stays.
+FillResult FillBoard(const FeedDocument& matchDoc, const KickoffOffsets& offsets, BoardSink& board,
+                     MatchTable& matchNodes);
+
+// A match number: decimal digits only. No value for anything else.
+std::optional<long long> ReadMatchNumber(const std::string& text);
+
+}  // namespace calvora

@@ -1,0 +1,87 @@
+#include "pointspage.h"
+
+namespace calvora {
+
+namespace {
+
+constexpr const char* kHead =
+    "<html><head><style>body{background-color:#E9FF9A;} table td "
+    "{border-collapse:collapse;font-family:arial;font-size:11px;padding:2px;border:1px solid "
+    "#B4E500;font-weight:bold;} "
+    ".bld{font-weight:bold;font-size:13px;color:#FF6600;}</style></head><body><table>";
+constexpr const char* kColumnHeader =
+    "<tr><td>Team</td><td>Played</td><td>Won</td><td>Draw</td><td>Lost</td><td>Goals "
+    "For</td><td>Goals Against</td><td>Points</td></tr>";
+constexpr const char* kTail = "</table></body></html>";
+
+}  // namespace
+
+std::string TeamReadError::message() const {
+    std::string text = "Team " + std::to_string(team);
+    if (!teamName.empty()) text += " (" + teamName + ")";
+    return text + " in the teams feed has no \"" + element + "\" element.";
+}
+
+Expected<std::vector<TeamRecord>, TeamReadError> ReadTeams(const FeedDocument& pointsDoc) {
+    std::vector<TeamRecord> teams;
+    const std::vector<FeedRecord> records = pointsDoc.teams();
+    teams.reserve(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        TeamRecord team;
+        std::string id;
+        const std::pair<const char*, std::string*> reads[] = {
+            {"id", &id},         {"name", &team.name},   {"group", &team.group},
+            {"played", &team.played}, {"won", &team.won},     {"draw", &team.draw},
+            {"lost", &team.lost},     {"gfor", &team.gfor},   {"gagaint", &team.gagaint},
+            {"points", &team.points},
+        };
+        for (const auto& [name, field] : reads) {
+            auto text = records[i].childText(name);
+            if (!text) return makeUnexpected(TeamReadError{i + 1, name, team.name});
+            *field = std::move(*text);
+        }
+        teams.push_back(std::move(team));
+    }
+    return teams;
+}
+
+std::string EscapeHtml(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&#39;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string BuildPointsPage(const std::vector<TeamRecord>& teams) {
+    std::string page = std::string(kHead) + kColumnHeader;
+    std::string currentGroup;
+    for (const TeamRecord& t : teams) {
+        if (t.group != currentGroup) {
+            currentGroup = t.group;
+            page += "<tr><td colspan=8>&nbsp;</td></tr><tr><td colspan=8 class='bld'>Group ";
+            page += EscapeHtml(t.group) + "</td></tr>";
+        }
+        page += "<tr><td>";
+        const std::string* cells[] = {&t.name, &t.played, &t.won,     &t.draw,
+                                      &t.lost, &t.gfor,   &t.gagaint, &t.points};
+        bool first = true;
+        for (const std::string* cell : cells) {
+            if (!first) page += "</td><td>";
+            page += EscapeHtml(*cell);
+            first = false;
+        }
+        page += "</td></tr>";
+    }
+    return page + kTail;
+}
+
+}  // namespace calvora

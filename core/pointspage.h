@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "expected.h"
+#include "feeddocument.h"
+
+namespace calvora {
+
+struct TeamRecord {
+    std::string name, group, played, won, draw, lost, gfor, gagaint, points;
+};
+
+struct TeamReadError {
+    std::size_t team = 0;   // 1-based position of the team element in the feed
+    std::string element;    // the child element that is missing
+    std::string teamName;   // empty when the name itself could not be read
+    std::string message() const;
+};
+
+// The team records of a loaded teams feed in feed order; the first team element that lacks
+// one of its ten children ("id" included) is the error.
+Expected<std::vector<TeamRecord>, TeamReadError> ReadTeams(const FeedDocument& pointsDoc);
+
+// The standings page: one line of HTML, a section per run of equal group texts. Feed texts are
+// escaped, so they show as written and cannot add markup.
+std::string BuildPointsPage(const std::vector<TeamRecord>& teams);
+
+std::string EscapeHtml(const std::string& text);
+
+}  // namespace calvora

@@ -1,0 +1,158 @@
+#include "feedloader.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+
+namespace calvora {
+
+namespace {
+
+bool isWebAddress(const QString& address) {
+    return address.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+           address.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+QString FeedAddress(const QString& server, const char* feedPath) {
+    QString base = server;
+    while (base.endsWith(QLatin1Char('/'))) base.chop(1);
+    return base + QString::fromLatin1(feedPath);
+}
+
+FeedLoader::FeedLoader(QObject* parent) : QObject(parent) {
+    m_deadline.setSingleShot(true);
+    connect(&m_deadline, &QTimer::timeout, this, [this] {
+        fail(QStringLiteral("no complete answer within %1 seconds").arg(m_timeoutMs / 1000.0));
+    });
+}
+
+FeedLoader::~FeedLoader() { cancel(); }
+
+void FeedLoader::start(const QString& address) {
+    cancel();
+    m_document.reset();
+    m_error.clear();
+    m_body.clear();
+    m_loading = true;
+    if (isWebAddress(address)) {
+        startHttp(address);
+    } else {
+        startFile(address);
+    }
+}
+
+void FeedLoader::cancel() {
+    m_deadline.stop();
+    dropReply();
+    m_loading = false;
+}
+
+bool FeedLoader::load(const QString& address) {
+    QEventLoop loop;
+    bool ok = false;
+    const auto connection = connect(this, &FeedLoader::finished, &loop, [&](bool result) {
+        ok = result;
+        loop.quit();
+    });
+    start(address);
+    if (m_loading) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    disconnect(connection);
+    return ok;
+}
+
+void FeedLoader::startFile(const QString& path) {
+    // Reported from the event loop like a download, so callers see one behaviour.
+    QTimer::singleShot(0, this, [this, path] {
+        if (!m_loading) return;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            fail(QStringLiteral("cannot open %1: %2").arg(path, file.errorString()));
+            return;
+        }
+        const QByteArray body = file.read(kMaxBodyBytes + 1);
+        if (body.size() > kMaxBodyBytes) {
+            fail(QStringLiteral("%1 is larger than 8 MiB").arg(path));
+            return;
+        }
+        complete(body);
+    });
+}
+
+void FeedLoader::startHttp(const QString& address) {
+    if (!m_network) m_network = new QNetworkAccessManager(this);
+    QNetworkRequest request{QUrl(address)};
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                         QNetworkRequest::AlwaysNetwork);
+    m_reply = m_network->get(request);
+    connect(m_reply, &QNetworkReply::readyRead, this, &FeedLoader::onReadyRead);
+    connect(m_reply, &QNetworkReply::finished, this, &FeedLoader::onReplyFinished);
+    m_deadline.start(m_timeoutMs);
+}
+
+void FeedLoader::onReadyRead() {
+    if (!m_reply) return;
+    m_body += m_reply->readAll();
+    if (m_body.size() > kMaxBodyBytes) fail(QStringLiteral("the feed is larger than 8 MiB"));
+}
+
+void FeedLoader::onReplyFinished() {
+    if (!m_reply) return;
+    QNetworkReply* reply = m_reply;
+    m_body += reply->readAll();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() != QNetworkReply::NoError) {
+        fail(reply->errorString());
+    } else if (status < 200 || status > 299) {
+        fail(QStringLiteral("the server answered with status %1").arg(status));
+    } else if (m_body.size() > kMaxBodyBytes) {
+        fail(QStringLiteral("the feed is larger than 8 MiB"));
+    } else {
+        const QByteArray body = m_body;
+        dropReply();
+        complete(body);
+    }
+}
+
+void FeedLoader::complete(const QByteArray& body) {
+    m_deadline.stop();
+    auto document = std::make_unique<FeedDocument>();
+    const ParseResult parsed = document->parse(std::string_view(body.constData(), body.size()));
+    m_body.clear();
+    if (!parsed.ok) {
+        fail(QStringLiteral("not well-formed XML: %1").arg(QString::fromStdString(parsed.description)));
+        return;
+    }
+    m_document = std::move(document);
+    m_loading = false;
+    emit finished(true);
+}
+
+void FeedLoader::fail(const QString& why) {
+    if (!m_loading) return;
+    m_deadline.stop();
+    dropReply();
+    m_body.clear();
+    m_document.reset();
+    m_error = why;
+    m_loading = false;
+    emit finished(false);
+}
+
+void FeedLoader::dropReply() {
+    if (!m_reply) return;
+    QNetworkReply* reply = m_reply;
+    m_reply = nullptr;
+    // Disconnect first: abort() emits finished() synchronously.
+    reply->disconnect(this);
+    reply->abort();
+    reply->deleteLater();
+}
+
+}  // namespace calvora

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "details.h"
+
+namespace calvora {
+namespace {
+
+MatchFields fullMatch() {
+    return {"17", "Aldermoor Park, Valdstad", "16-06-2027", "14.00", "Valdoria", "Marovia",
+            "2", "1", "Late winner."};
+}
+
+TEST(BuildDetailsText, FullMatch) {
+    const DetailsText d = BuildDetailsText(fullMatch(), std::string("16-06-2027"), std::string("19.30"));
+    EXPECT_EQ(d.text,
+              "Match Number : 17\r\n"
+              "Venue :Aldermoor Park, Valdstad\r\n"
+              "Date/Time : 16-06-2027 - 19.30\r\n"
+              "Valdoria vs Marovia [2 - 1]\r\n"
+              "\r\n"
+              "Late winner.\r\n");
+    EXPECT_EQ(d.caption, "Match Number : 17");
+}
+
+TEST(BuildDetailsText, MissingPiecesKeepTheirPlaces) {
+    MatchFields f = fullMatch();
+    f.team1score = f.team2score = "NA";
+    f.matchnotes = "";
+    // No display time: the whole Date/Time line goes; no local date: the line stays, empty.
+    EXPECT_EQ(BuildDetailsText(f, std::string("16-06-2027"), std::nullopt).text,
+              "Match Number : 17\r\nVenue :Aldermoor Park, Valdstad\r\n"
+              "Valdoria vs Marovia [NA - NA]\r\n\r\n\r\n");
+    EXPECT_EQ(BuildDetailsText(f, std::nullopt, std::string("19.30")).text,
+              "Match Number : 17\r\nVenue :Aldermoor Park, Valdstad\r\nDate/Time :  - 19.30\r\n"
+              "Valdoria vs Marovia [NA - NA]\r\n\r\n\r\n");
+}
+
+TEST(BuildDetailsText, EmptySkeleton) {
+    const DetailsText d = BuildDetailsText(MatchFields{}, std::nullopt, std::nullopt);
+    EXPECT_EQ(d.text, "Match Number : \r\nVenue :\r\n vs  [ - ]\r\n\r\n\r\n");
+    EXPECT_EQ(d.caption, "Match Number : ");
+}
+
+MatchTable tableOf(FeedDocument& doc, const std::string& matches) {
+    EXPECT_TRUE(doc.parse("<matches>" + matches + "</matches>").ok);
+    MatchTable table;
+    const auto records = doc.matches();
+    table.reset(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) table.store(i + 1, records[i]);
+    return table;
+}
+
+TEST(ComposeMatchDetails, ReadsTheSlotsMatchAndSkipsWhatFails) {
+    FeedDocument doc;
+    const MatchTable table = tableOf(
+        doc,
+        "<match><number>1</number><venue>V</venue><date>11-06-2027</date><time>18.30</time>"
+        "<team1>A</team1><team2>B</team2><team1score>NA</team1score><team2score>NA</team2score>"
+        "<matchnotes></matchnotes></match>"
+        "<match><number>2</number><date>11-06</date><time>14.00</time><team1>C</team1></match>"
+        "<match><number>3</number><date>11-06-2027</date><time>14</time></match>");
+    const KickoffOffsets india("-5.30");
+
+    EXPECT_EQ(ComposeMatchDetails(table, 0, india).text,
+              "Match Number : 1\r\nVenue :V\r\nDate/Time : 12-06-2027 - 00.00\r\n"
+              "A vs B [NA - NA]\r\n\r\n\r\n");
+    // A date without its year cannot be written with one; the time still shows.
+    EXPECT_EQ(ComposeMatchDetails(table, 1, india).text,
+              "Match Number : 2\r\nVenue :\r\nDate/Time :  - 19.30\r\nC vs  [ - ]\r\n\r\n\r\n");
+    // A time that does not convert drops the line.
+    EXPECT_EQ(ComposeMatchDetails(table, 2, india).text,
+              "Match Number : 3\r\nVenue :\r\n vs  [ - ]\r\n\r\n\r\n");
+    const std::string skeleton = "Match Number : \r\nVenue :\r\n vs  [ - ]\r\n\r\n\r\n";
+    EXPECT_EQ(ComposeMatchDetails(table, 3, india).text, skeleton);   // beyond the table
+    EXPECT_EQ(ComposeMatchDetails(table, -1, india).text, skeleton);
+    EXPECT_EQ(ComposeMatchDetails(MatchTable(), 5, india).text, skeleton);  // nothing loaded
+    EXPECT_EQ(ComposeMatchDetails(MatchTable(), 5, india).caption, "Match Number : ");
+}
+
+}  // namespace
+}  // namespace calvora

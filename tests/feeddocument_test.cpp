@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "feeddocument.h"
+
+namespace calvora {
+namespace {
+
+std::vector<std::string> numbers(const FeedDocument& doc) {
+    std::vector<std::string> out;
+    for (const FeedRecord& r : doc.matches()) out.push_back(r.childText("number").value_or("?"));
+    return out;
+}
+
+TEST(FeedDocument, SelectsRecordsBelowAnyListInDocumentOrder) {
+    FeedDocument doc;
+    ASSERT_TRUE(doc.parse(R"(<feed>
+        <match><number>0</number></match>
+        <season><matches>
+            <match><number>1</number></match>
+            <group><match><number>2</number></match></group>
+        </matches></season>
+        <matches><match><number>3</number>
+            <matches><match><number>4</number></match></matches>
+        </match></matches>
+        <other><match><number>5</number></match></other>
+    </feed>)").ok);
+    // 0 and 5 lie outside every list; 4 lies below two lists but is selected once.
+    EXPECT_EQ(numbers(doc), (std::vector<std::string>{"1", "2", "3", "4"}));
+}
+
+TEST(FeedDocument, ListAsDocumentElementAndEmptyList) {
+    FeedDocument doc;
+    ASSERT_TRUE(doc.parse("<matches><match><number>7</number></match></matches>").ok);
+    EXPECT_EQ(numbers(doc), (std::vector<std::string>{"7"}));
+    ASSERT_TRUE(doc.parse("<tournament><matches/></tournament>").ok);
+    EXPECT_TRUE(doc.matches().empty());
+    ASSERT_TRUE(doc.parse("<tournament/>").ok);
+    EXPECT_TRUE(doc.matches().empty());
+}
+
+TEST(FeedDocument, ChildTextRules) {
+    FeedDocument doc;
+    ASSERT_TRUE(doc.parse(R"(<teams><team>
+        <name>Gorr &amp; Co</name>
+        <group></group>
+        <played>1</played><played>2</played>
+        <won>a<b>b<c>c</c></b><![CDATA[<d>]]>&#233;</won>
+        <draw attr="x"/>
+    </team></teams>)").ok);
+    const auto teams = doc.teams();
+    ASSERT_EQ(teams.size(), 1u);
+    const FeedRecord& t = teams[0];
+    EXPECT_EQ(t.childText("name"), "Gorr & Co");
+    EXPECT_EQ(t.childText("group"), "");         // present and empty: a value
+    EXPECT_EQ(t.childText("played"), "1");       // the first of two
+    EXPECT_EQ(t.childText("won"), "abc<d>\xC3\xA9");  // joined text of all descendants
+    EXPECT_EQ(t.childText("draw"), "");
+    EXPECT_EQ(t.childText("lost"), std::nullopt);  // missing: no value at all
+    EXPECT_EQ(t.childText("Name"), std::nullopt);  // names are case-sensitive
+    EXPECT_EQ(FeedRecord().childText("name"), std::nullopt);
+}
+
+TEST(FeedDocument, RejectsWhatIsNotWellFormed) {
+    const char* bodies[] = {
+        "",
+        "Not Found",
+        "<matches><match></matches>",
+        "<matches/><matches/>",
+        "\xEF\xBB\xBF",
+    };
+    for (const char* body : bodies) {
+        SCOPED_TRACE(body);
+        FeedDocument doc;
+        const ParseResult result = doc.parse(body);
+        EXPECT_FALSE(result.ok);
+        EXPECT_FALSE(result.description.empty());
+        EXPECT_TRUE(doc.matches().empty());
+    }
+}
+
+TEST(FeedDocument, DoctypeNeitherFetchesNorExpands) {
+    std::string bomb = R"(<?xml version="1.0"?><!DOCTYPE lolz [<!ENTITY lol "lol">)";
+    for (int i = 1; i <= 9; ++i) {
+        bomb += "<!ENTITY lol" + std::to_string(i) + " \"";
+        for (int j = 0; j < 10; ++j) bomb += "&lol" + (i == 1 ? std::string() : std::to_string(i - 1)) + ";";
+        bomb += "\">";
+    }
+    bomb += R"(<!ENTITY ext SYSTEM "file:///etc/passwd">]><matches><match><number>&lol9;&ext;</number></match></matches>)";
+    FeedDocument doc;
+    const ParseResult result = doc.parse(bomb);
+    if (result.ok) {
+        ASSERT_EQ(doc.matches().size(), 1u);
+        const std::string text = doc.matches()[0].childText("number").value_or("");
+        EXPECT_LT(text.size(), 64u) << "an entity was expanded";
+        EXPECT_EQ(text.find("root:"), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace calvora

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QTcpServer>
+
+// A tiny HTTP/1.1 server on 127.0.0.1 for tests: serves fixed answers per path and can stall,
+// redirect or answer with any status on purpose. Lives on the test's thread and event loop.
+class HttpTestServer : public QObject {
+    Q_OBJECT
+public:
+    enum class Behaviour {
+        Answer,        // headers and the whole body, then close
+        StallAtStart,  // accept the request and never answer
+        StallInBody,   // send headers and half the body, then never more
+    };
+
+    struct Route {
+        int status = 200;
+        QByteArray body;
+        QList<QPair<QByteArray, QByteArray>> headers;
+        Behaviour behaviour = Behaviour::Answer;
+    };
+
+    HttpTestServer();
+    bool listen();
+    quint16 port() const { return m_server.serverPort(); }
+    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(port()); }
+
+    void route(const QString& path, Route route) { m_routes.insert(path, std::move(route)); }
+    void serveFile(const QString& path, const QString& file, const QByteArray& contentType = "text/xml");
+    int requestCount() const { return m_requests; }
+
+    // A loopback port on which nothing listens, for refused-connection tests.
+    static quint16 closedPort();
+
+private:
+    void onConnection();
+    void answer(QTcpSocket* socket, const QByteArray& request);
+
+    QTcpServer m_server;
+    QHash<QString, Route> m_routes;
+    int m_requests = 0;
+};
