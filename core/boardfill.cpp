@@ -34,39 +34,40 @@ FillResult FillBoard(const FeedDocument& matchDoc, const KickoffOffsets& offsets
             result.stopReason = "match element " + std::to_string(i + 1) + ": " + why;
             return result;
         };
-        auto read = [&](const char* name) { return match.childText(name); };
+        enum Field { Number, Venue, Date, Time, Team1, Team2, Score1, Score2 };
+        const FeedFields fields(match, {"number", "venue", "date", "time", "team1", "team2",
+                                        "team1score", "team2score"});
 
-        const auto numberText = read("number");
+        const auto numberText = fields.text(Number);
         if (!numberText) return stop("no number");
         const auto number = ReadMatchNumber(*numberText);
         if (!number) return stop("number is not a whole number");
         if (*number < 1 || *number > n) return stop("number outside 1 to " + std::to_string(n));
         matchNodes.store(static_cast<std::size_t>(*number), match);
 
-        const auto venue = read("venue");
-        if (!venue) return stop("no venue");
-        const auto date = read("date");
+        // The venue and the team names are not shown on the board, but a match without them
+        // is as bad as one without a date.
+        if (!fields.has(Venue)) return stop("no venue");
+        const auto date = fields.text(Date);
         if (!date) return stop("no date");
-        const auto time = read("time");
+        const auto time = fields.text(Time);
         if (!time) return stop("no time");
 
         const std::string offset = offsets.forKickoff(*date, *time);
         const int slot = static_cast<int>(*number - 1);
-        const auto localDate = ToLocalDate(*date, *time, offset, true);
-        if (!localDate) return stop(std::string("date: ") + describe(localDate.error()));
+        const LocalKickoff local = ConvertKickoff(*date, *time, offset, true);
+        if (!local.localDate) return stop(std::string("date: ") + describe(local.localDate.error()));
         if (slot >= kSlotCount) return stop("no slot for match " + *numberText);
-        board.setDateCell(slot, *localDate);
+        board.setDateCell(slot, *local.localDate);
 
-        const auto displayTime = ToDisplayTime(*time, offset);
-        if (!displayTime) return stop(std::string("time: ") + describe(displayTime.error()));
-        board.setTimeCell(slot, *displayTime);
+        if (!local.displayTime) return stop(std::string("time: ") + describe(local.displayTime.error()));
+        board.setTimeCell(slot, *local.displayTime);
 
-        for (const char* name : {"team1", "team2"}) {
-            if (!read(name)) return stop(std::string("no ") + name);
-        }
-        const auto score1 = read("team1score");
+        if (!fields.has(Team1)) return stop("no team1");
+        if (!fields.has(Team2)) return stop("no team2");
+        const auto score1 = fields.text(Score1);
         if (!score1) return stop("no team1score");
-        const auto score2 = read("team2score");
+        const auto score2 = fields.text(Score2);
         if (!score2) return stop("no team2score");
         if (*score1 != kNoResult && *score2 != kNoResult) board.setScores(slot, *score1, *score2);
         ++result.matchesFilled;

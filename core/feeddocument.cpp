@@ -1,46 +1,113 @@
 #include "feeddocument.h"
 
+#include <algorithm>
 #include <string>
 
 namespace calvora {
 
 namespace {
 
-bool isValidName(std::string_view name) {
-    if (name.empty()) return false;
-    for (char c : name) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                        c == '_' || c == '-' || c == '.';
-        if (!ok) return false;
+// Visits every node below `root` in document order without recursion: a feed may nest elements
+// deeper than the stack would allow. enter/leave bracket the descendants of a node.
+template <class Visit, class Enter, class Leave>
+void walkBelow(pugi::xml_node root, Visit visit, Enter enter, Leave leave) {
+    pugi::xml_node n = root.first_child();
+    while (n) {
+        visit(n);
+        if (pugi::xml_node child = n.first_child()) {
+            enter(n);
+            n = child;
+            continue;
+        }
+        while (n != root && !n.next_sibling()) {
+            n = n.parent();
+            if (n != root) leave(n);
+        }
+        n = n == root ? pugi::xml_node() : n.next_sibling();
     }
-    return true;
 }
 
-void appendText(pugi::xml_node node, std::string& out) {
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        switch (child.type()) {
-            case pugi::node_pcdata:
-            case pugi::node_cdata:
-                out += child.value();
-                break;
-            case pugi::node_element:
-                appendText(child, out);
-                break;
-            default:
-                break;
-        }
+// Inline, since the board compares every child of every match against its field names.
+bool sameName(const char* a, const char* b) {
+    while (*a && *a == *b) {
+        ++a;
+        ++b;
     }
+    return *a == *b;
+}
+
+// Every record below a list, as the XPath //list//record selects them: in document order, and
+// once even under nested lists. pugixml's traversal is iterative, so deep nesting is safe.
+class RecordCollector : public pugi::xml_tree_walker {
+public:
+    RecordCollector(std::string list, std::string record, std::vector<FeedRecord>& out)
+        : m_list(std::move(list)), m_record(std::move(record)), m_out(out) {}
+
+    bool for_each(pugi::xml_node& node) override {
+        const int d = depth();
+        // Visiting a node at depth d means every list at depth d or deeper has been left.
+        while (!m_listDepths.empty() && m_listDepths.back() >= d) m_listDepths.pop_back();
+        const char* name = node.name();
+        if (!m_listDepths.empty() && sameName(name, m_record.c_str())) m_out.emplace_back(node);
+        if (sameName(name, m_list.c_str())) m_listDepths.push_back(d);
+        return true;
+    }
+
+private:
+    std::string m_list, m_record;
+    std::vector<FeedRecord>& m_out;
+    std::vector<int> m_listDepths;
+};
+
+void appendText(pugi::xml_node element, std::string& out) {
+    auto nothing = [](pugi::xml_node) {};
+    walkBelow(
+        element,
+        [&](pugi::xml_node n) {
+            if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) out += n.value();
+        },
+        nothing, nothing);
 }
 
 }  // namespace
 
-std::optional<std::string> FeedRecord::childText(std::string_view name) const {
-    if (!m_node) return std::nullopt;
-    const pugi::xml_node child = m_node.child(std::string(name).c_str());
-    if (!child) return std::nullopt;
+pugi::xml_node FeedRecord::firstChild(const char* name) const { return m_node.child(name); }
+
+std::string ElementText(pugi::xml_node element) {
+    const pugi::xml_node only = element.first_child();
+    if (only && !only.next_sibling() && only.type() == pugi::node_pcdata) return only.value();
     std::string text;
-    appendText(child, text);
+    appendText(element, text);
     return text;
+}
+
+std::optional<std::string> FeedRecord::childText(const char* name) const {
+    const pugi::xml_node child = firstChild(name);
+    if (!child) return std::nullopt;
+    return ElementText(child);
+}
+
+FeedFields::FeedFields(const FeedRecord& record, std::initializer_list<const char*> names) {
+    const std::size_t count = std::min(names.size(), kMaxFields);
+    const char* const* wanted = names.begin();
+    unsigned found = 0;
+    const unsigned all = (1u << count) - 1;
+    for (pugi::xml_node child = record.m_node.first_child(); child && found != all;
+         child = child.next_sibling()) {
+        const char* name = child.name();  // "" for text nodes
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!(found & (1u << i)) && sameName(name, wanted[i])) {
+                m_children[i] = child;
+                found |= 1u << i;
+                break;
+            }
+        }
+    }
+}
+
+std::optional<std::string> FeedFields::text(std::size_t field) const {
+    if (!has(field)) return std::nullopt;
+    return ElementText(m_children[field]);
 }
 
 ParseResult FeedDocument::parse(std::string_view bytes) {
@@ -73,12 +140,13 @@ ParseResult FeedDocument::parse(std::string_view bytes) {
 std::vector<FeedRecord> FeedDocument::selectRecords(std::string_view list,
                                                     std::string_view record) const {
     std::vector<FeedRecord> records;
-    if (!m_loaded || !isValidName(list) || !isValidName(record)) return records;
-    const std::string query = "//" + std::string(list) + "//" + std::string(record);
-    const pugi::xpath_node_set nodes = m_doc.select_nodes(query.c_str());
-    records.reserve(nodes.size());
-    // A node set from a path expression comes back sorted in document order without duplicates.
-    for (const pugi::xpath_node& n : nodes) records.emplace_back(n.node());
+    if (!m_loaded) return records;
+    // The XPath //list//record, as one walk in document order: a record counts when any of its
+    // ancestors is a list, so nested lists select it once. An XPath engine costs several times
+    // the parse of a whole feed here.
+    RecordCollector collector(std::string(list), std::string(record), records);
+    // traverse() is not const, but only reads; the walker keeps no node for writing.
+    const_cast<pugi::xml_document&>(m_doc).traverse(collector);
     return records;
 }
 

@@ -2,7 +2,9 @@
 
 #include <pugixml.hpp>
 
+#include <array>
 #include <cstddef>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,11 +25,37 @@ public:
 
     // The joined character data of the first child element called `name` and all its
     // descendants. No value when there is no such child: a missing child is never "".
-    std::optional<std::string> childText(std::string_view name) const;
+    std::optional<std::string> childText(const char* name) const;
+
+    // Whether childText(name) would give a value, without building the text.
+    bool hasChild(const char* name) const { return !firstChild(name).empty(); }
 
 private:
+    pugi::xml_node firstChild(const char* name) const;
+
     pugi::xml_node m_node;
+    friend class FeedFields;
 };
+
+// Several children of one record found in a single pass over its children, for readers that
+// need most of a record's fields (the board reads eight of every match).
+class FeedFields {
+public:
+    static constexpr std::size_t kMaxFields = 10;
+
+    // names: at most kMaxFields element names; field i is the first child called names[i].
+    FeedFields(const FeedRecord& record, std::initializer_list<const char*> names);
+
+    bool has(std::size_t field) const { return !m_children[field].empty(); }
+    // As FeedRecord::childText for names[field].
+    std::optional<std::string> text(std::size_t field) const;
+
+private:
+    std::array<pugi::xml_node, kMaxFields> m_children{};
+};
+
+// The joined character data of an element and all its descendants.
+std::string ElementText(pugi::xml_node element);
 
 struct ParseResult {
     bool ok = false;

@@ -1,7 +1,7 @@
 #include "kickoff.h"
 
+#include <array>
 #include <string_view>
-#include <vector>
 
 namespace calvora {
 
@@ -9,16 +9,26 @@ namespace {
 
 constexpr std::int64_t kMinutesPerDay = 24 * 60;
 
-std::vector<std::string_view> split(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
+// The first three parts of a text split at a separator, and how many parts there are in all.
+// No conversion reads beyond the third, and the board converts every kick-off twice, so this
+// stays off the heap.
+struct Parts {
+    std::array<std::string_view, 3> part;
+    std::size_t count = 0;
+    std::size_t size() const { return count; }
+    std::string_view operator[](std::size_t i) const { return part[i]; }
+};
+
+Parts split(std::string_view text, char separator) {
+    Parts parts;
     std::size_t start = 0;
     for (;;) {
         const std::size_t at = text.find(separator, start);
-        if (at == std::string_view::npos) {
-            parts.push_back(text.substr(start));
-            return parts;
-        }
-        parts.push_back(text.substr(start, at - start));
+        const std::string_view piece =
+            text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start);
+        if (parts.count < parts.part.size()) parts.part[parts.count] = piece;
+        ++parts.count;
+        if (at == std::string_view::npos) return parts;
         start = at + 1;
     }
 }
@@ -147,15 +157,13 @@ const char* describe(ConversionError error) {
 TextResult ToLocalTime(const std::string& kickoffTime, const std::string& offset) {
     const auto local = localMinutes(kickoffTime, offset);
     if (!local) return makeUnexpected(local.error());
-    const std::int64_t dayShift = floorDiv(*local, kMinutesPerDay);
-    const std::int64_t timeOfDay = *local - dayShift * kMinutesPerDay;
+    const std::int64_t timeOfDay = *local - floorDiv(*local, kMinutesPerDay) * kMinutesPerDay;
     return std::to_string(timeOfDay / 60) + "." + std::to_string(timeOfDay % 60);
 }
 
-TextResult ToLocalDate(const std::string& matchDate, const std::string& kickoffTime,
-                       const std::string& offset, bool omitYear) {
-    const auto local = localMinutes(kickoffTime, offset);
-    if (!local) return makeUnexpected(local.error());
+namespace {
+
+TextResult localDateOf(std::string_view matchDate, std::int64_t localMinutes, bool omitYear) {
     if (matchDate.empty()) return makeUnexpected(ConversionError::MissingPart);
     const auto parts = split(matchDate, '-');
     if (parts.size() < 2 || (!omitYear && parts.size() < 3)) {
@@ -163,7 +171,7 @@ TextResult ToLocalDate(const std::string& matchDate, const std::string& kickoffT
     }
     const bool hasYear = parts.size() >= 3;
 
-    const std::int64_t dayShift = floorDiv(*local, kMinutesPerDay);
+    const std::int64_t dayShift = floorDiv(localMinutes, kMinutesPerDay);
     if (dayShift == 0) {
         std::string text = std::string(parts[0]) + "-" + std::string(parts[1]);
         if (!omitYear) text += "-" + std::string(parts[2]);
@@ -183,6 +191,8 @@ TextResult ToLocalDate(const std::string& matchDate, const std::string& kickoffT
     return text;
 }
 
+}  // namespace
+
 TextResult KickoffDisplayText(const std::string& localTime) {
     const auto parts = split(localTime, '.');
     if (localTime.empty() || parts.size() < 2) return makeUnexpected(ConversionError::MissingPart);
@@ -194,10 +204,40 @@ TextResult KickoffDisplayText(const std::string& localTime) {
     return padded(*hours, 2) + "." + padded(*minutes, 2);
 }
 
+namespace {
+
+// The same text as KickoffDisplayText(ToLocalTime(...)), written straight from the minutes:
+// the board does this for every kick-off.
+std::string displayTimeOf(std::int64_t localMinutes) {
+    const std::int64_t timeOfDay =
+        localMinutes - floorDiv(localMinutes, kMinutesPerDay) * kMinutesPerDay;
+    const int h = static_cast<int>(timeOfDay / 60);
+    const int m = static_cast<int>(timeOfDay % 60);
+    const char text[] = {char('0' + h / 10), char('0' + h % 10), '.', char('0' + m / 10),
+                         char('0' + m % 10)};
+    return std::string(text, sizeof text);
+}
+
+}  // namespace
+
+TextResult ToLocalDate(const std::string& matchDate, const std::string& kickoffTime,
+                       const std::string& offset, bool omitYear) {
+    const auto local = localMinutes(kickoffTime, offset);
+    if (!local) return makeUnexpected(local.error());
+    return localDateOf(matchDate, *local, omitYear);
+}
+
 TextResult ToDisplayTime(const std::string& kickoffTime, const std::string& offset) {
-    const auto local = ToLocalTime(kickoffTime, offset);
-    if (!local) return local;
-    return KickoffDisplayText(*local);
+    const auto local = localMinutes(kickoffTime, offset);
+    if (!local) return makeUnexpected(local.error());
+    return displayTimeOf(*local);
+}
+
+LocalKickoff ConvertKickoff(const std::string& matchDate, const std::string& kickoffTime,
+                            const std::string& offset, bool omitYear) {
+    const auto local = localMinutes(kickoffTime, offset);
+    if (!local) return {makeUnexpected(local.error()), makeUnexpected(local.error())};
+    return {localDateOf(matchDate, *local, omitYear), displayTimeOf(*local)};
 }
 
 std::optional<std::int64_t> KickoffInstant(const std::string& matchDate,

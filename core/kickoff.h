@@ -33,6 +33,15 @@ TextResult KickoffDisplayText(const std::string& localTime);
 // Convenience: the display text of ToLocalTime.
 TextResult ToDisplayTime(const std::string& kickoffTime, const std::string& offset);
 
+struct LocalKickoff {
+    TextResult localDate;
+    TextResult displayTime;
+};
+
+// ToLocalDate and ToDisplayTime of one kick-off, reading the time and the offset once.
+LocalKickoff ConvertKickoff(const std::string& matchDate, const std::string& kickoffTime,
+                            const std::string& offset, bool omitYear);
+
 // Seconds since 1970-01-01 00:00 UTC of a feed date and kick-off time, when the date is a real
 // calendar day with its year and the time reads as hours.minutes; otherwise no value.
 std::optional<std::int64_t> KickoffInstant(const std::string& matchDate,

@@ -98,3 +98,27 @@ TEST(FeedDocument, DoctypeNeitherFetchesNorExpands) {
 
 }  // namespace
 }  // namespace calvora
+
+namespace calvora {
+namespace {
+
+TEST(FeedDocument, DeepNestingDoesNotExhaustTheStack) {
+    constexpr int kDepth = 500000;
+    std::string body = "<matches><match><number>";
+    for (int i = 0; i < kDepth; ++i) body += "<a>";
+    body += "7";
+    for (int i = 0; i < kDepth; ++i) body += "</a>";
+    body += "</number>";
+    for (int i = 0; i < kDepth; ++i) body += "<matches>";
+    body += "<match/>";
+    for (int i = 0; i < kDepth; ++i) body += "</matches>";
+    body += "</match></matches>";
+    FeedDocument doc;
+    ASSERT_TRUE(doc.parse(body).ok);
+    const auto records = doc.matches();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].childText("number"), "7");
+}
+
+}  // namespace
+}  // namespace calvora

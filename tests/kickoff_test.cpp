@@ -49,6 +49,9 @@ TEST(KickoffConversion, TableOfLocalTimesAndDates) {
                   show(std::string(c.boardDate)));
         EXPECT_EQ(show(ToLocalDate("11-06-2027", c.time, c.offset, false)),
                   show(std::string(c.detailsDate)));
+        const LocalKickoff both = ConvertKickoff("11-06-2027", c.time, c.offset, true);
+        EXPECT_EQ(show(both.localDate), show(std::string(c.boardDate)));
+        EXPECT_EQ(show(both.displayTime), show(std::string(c.display)));
     }
 }
 
@@ -150,11 +153,15 @@ TEST(KickoffConversion, FailuresAreMissingPartOrNotANumber) {
         const auto date = ToLocalDate(c.date, c.time, c.offset, c.omitYear);
         ASSERT_FALSE(date) << show(date);
         EXPECT_EQ(date.error(), c.dateError);
+        const auto both = ConvertKickoff(c.date, c.time, c.offset, c.omitYear);
+        ASSERT_FALSE(both.localDate);
+        EXPECT_EQ(both.localDate.error(), c.dateError);
         const auto time = ToLocalTime(c.time, c.offset);
         if (c.timeError) {
             ASSERT_FALSE(time) << show(time);
             EXPECT_EQ(time.error(), *c.timeError);
             EXPECT_FALSE(ToDisplayTime(c.time, c.offset));
+            EXPECT_FALSE(ConvertKickoff(c.date, c.time, c.offset, c.omitYear).displayTime);
         } else {
             EXPECT_TRUE(time) << show(time);
         }
