@@ -1,0 +1,36 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace calvora {
+
+struct Rect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// Where slot k (match k + 1) sits on the 1000 x 700 board, in pixels from its top-left corner.
+struct SlotGeometry {
+    Rect date, time, score1, score2;
+};
+
+// A block of the artwork: a group or a knock-out round, with its match rows top to bottom.
+struct BoardBlock {
+    std::string title;           // "Group A", "Round of 16", ...
+    std::vector<int> matches;    // match numbers, one per row
+    int dateX, timeX, score1X, score2X;
+    int firstRowY;
+};
+
+inline constexpr int kBoardWidth = 1000;
+inline constexpr int kBoardHeight = 700;
+inline constexpr int kRowPitch = 20;
+inline constexpr int kCellWidth = 33, kCellHeight = 16, kScoreSize = 17;
+
+// Every block but the final, in board order (groups A to H, then the knock-out rounds).
+const std::vector<BoardBlock>& BoardBlocks();
+
+SlotGeometry SlotLayout(int slot);
+
+}  // namespace calvora

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "boardlayout.h"
+
+namespace calvora {
+namespace {
+
+bool overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+TEST(BoardLayout, TellingSlots) {
+    const struct {
+        int slot;
+        int dateX, dateY, timeX, score1X, score2X, scoreY;
+    } cases[] = {
+        {0, 58, 160, 93, 158, 185, 160},    // match 1, group A first row
+        {20, 809, 200, 844, 910, 938, 200}, // match 21, group D third row
+        {21, 560, 200, 595, 659, 687, 200}, // match 22, group C third row
+        {42, 58, 413, 93, 158, 185, 413},   // match 43, group E fifth row
+        {40, 308, 413, 344, 410, 436, 413}, // match 41, group F fifth row
+        {47, 809, 433, 844, 911, 938, 433}, // match 48, group H last row
+        {48, 58, 519, 93, 158, 185, 519},   // match 49, round of 16 first row
+        {62, 809, 519, 846, 911, 938, 519}, // match 63, third place
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slot);
+        const SlotGeometry g = SlotLayout(c.slot);
+        EXPECT_EQ(g.date.x, c.dateX);
+        EXPECT_EQ(g.date.y, c.dateY);
+        EXPECT_EQ(g.time.x, c.timeX);
+        EXPECT_EQ(g.score1.x, c.score1X);
+        EXPECT_EQ(g.score2.x, c.score2X);
+        EXPECT_EQ(g.score1.y, c.scoreY);
+        EXPECT_EQ(g.date.width, 33);
+        EXPECT_EQ(g.date.height, 16);
+        EXPECT_EQ(g.score1.width, 17);
+    }
+    for (int r = 0; r < 8; ++r) EXPECT_EQ(SlotLayout(48 + r).date.y, 519 + 20 * r);
+    const SlotGeometry final = SlotLayout(63);
+    EXPECT_EQ(final.date.x, 698);
+    EXPECT_EQ(final.date.width, 47);
+    EXPECT_EQ(final.time.x, 751);
+    EXPECT_EQ(final.time.width, 65);
+    EXPECT_EQ(final.score1.y, 640);
+    EXPECT_EQ(final.score2.x, 664);
+    EXPECT_THROW(SlotLayout(64), std::out_of_range);
+    EXPECT_THROW(SlotLayout(-1), std::out_of_range);
+}
+
+TEST(BoardLayout, EveryMatchOnceAndNoCellsOverlap) {
+    std::set<int> seen;
+    for (const BoardBlock& b : BoardBlocks()) seen.insert(b.matches.begin(), b.matches.end());
+    EXPECT_EQ(seen.size(), 63u);  // all but the final
+    std::vector<Rect> cells;
+    for (int slot = 0; slot < 64; ++slot) {
+        const SlotGeometry g = SlotLayout(slot);
+        for (const Rect& r : {g.date, g.time, g.score1, g.score2}) {
+            EXPECT_GE(r.x, 0);
+            EXPECT_LE(r.x + r.width, kBoardWidth);
+            EXPECT_LE(r.y + r.height, kBoardHeight);
+            cells.push_back(r);
+        }
+    }
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        for (std::size_t j = i + 1; j < cells.size(); ++j) {
+            EXPECT_FALSE(overlap(cells[i], cells[j])) << "cells " << i << " and " << j;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace calvora

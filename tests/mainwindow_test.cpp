@@ -1,0 +1,383 @@
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPointer>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "frmmain.h"
+#include "programfiles.h"
+#include "support/httptestserver.h"
+#include "testdata.h"
+
+namespace calvora {
+namespace {
+
+QString sampleFile(const char* name) { return QString::fromStdString(samplePath(name)); }
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(server.listen());
+        server.serveFile(kMatchesFeedPath, sampleFile("calvoramatches.xml"));
+    }
+
+    MainWindowSettings settings(std::optional<qreal> dpi = 96.0) {
+        MainWindowSettings s;
+        s.feedServer = server.baseUrl();
+        s.programDirectory = dir.path();
+        s.homePage = QStringLiteral("https://calvora.example/");
+        s.logicalDpi = dpi;
+        s.openLink = [this](const QString& address) {
+            openedLinks << address;
+            return false;  // as when no browser is installed
+        };
+        s.feedTimeoutMs = 500;
+        return s;
+    }
+
+    // A loaded window whose synchronisation has ended.
+    std::unique_ptr<FrmMain> synchronisedWindow() {
+        auto w = std::make_unique<FrmMain>(settings());
+        QSignalSpy spy(w.get(), &FrmMain::synchronised);
+        EXPECT_EQ(w->load(), std::nullopt);
+        w->show();
+        EXPECT_TRUE(spy.wait(5000));
+        return w;
+    }
+
+    QTemporaryDir dir;
+    HttpTestServer server;
+    QStringList openedLinks;
+};
+
+void expectLabel(QLabel* label, QRect geometry, const char* family, qreal points, bool bold) {
+    SCOPED_TRACE(label->objectName().toStdString());
+    EXPECT_EQ(label->geometry(), geometry);
+    EXPECT_EQ(label->font().family().toLower(), QString::fromLatin1(family).toLower());
+    EXPECT_DOUBLE_EQ(label->font().pointSizeF(), points);
+    EXPECT_EQ(label->font().bold(), bold);
+}
+
+QColor background(QLabel* label) { return label->palette().color(QPalette::Window); }
+QColor text(QLabel* label) { return label->palette().color(QPalette::WindowText); }
+
+TEST(CentredTopLeft, HalvesTheSpareRoomAndNeverClamps) {
+    EXPECT_EQ(CentredTopLeft(QRect(0, 0, 1920, 1080), QSize(1000, 725)), QPoint(460, 177));
+    EXPECT_EQ(CentredTopLeft(QRect(0, 0, 800, 600), QSize(1000, 725)), QPoint(-100, -63));
+    EXPECT_EQ(CentredTopLeft(QRect(1920, 0, 1280, 1024), QSize(1000, 725)), QPoint(2060, 149));
+}
+
+TEST_F(MainWindowTest, WindowFrameSizeAndPlace) {
+    FrmMain w(settings());
+    ASSERT_EQ(w.load(), std::nullopt);
+    // Placed during start-up, before any frame exists.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(w.pos(), CentredTopLeft(screen, QSize(1000, 725)));
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QTest::qWait(20);
+    EXPECT_EQ(w.windowTitle(), "Calvora");
+    EXPECT_TRUE(w.windowFlags().testFlag(Qt::Tool));
+    EXPECT_TRUE(w.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(w.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(w.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(w.testAttribute(Qt::WA_QuitOnClose));
+    EXPECT_EQ(w.minimumSize(), w.maximumSize());
+    EXPECT_EQ(w.frameGeometry().size(), QSize(1000, 725));
+    EXPECT_FALSE(w.windowIcon().isNull());
+    EXPECT_EQ(w.windowIcon().pixmap(64, 64).size(), QSize(64, 64));
+    EXPECT_EQ(w.picture()->geometry(), QRect(0, 0, 1000, 725));
+}
+
+TEST_F(MainWindowTest, DesignLooksBeforeStartUpAndRunTimeLooksAfter) {
+    FrmMain w(settings());
+    // Design: cells with a border on the window background, score boxes left-aligned.
+    EXPECT_EQ(w.dateCell(0)->frameShape(), QFrame::Box);
+    EXPECT_EQ(w.firstScoreBox(0)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    EXPECT_TRUE(w.pointsTableButton()->text().isEmpty());
+    ASSERT_EQ(w.load(), std::nullopt);
+
+    const QColor board(234, 254, 155);
+    const QColor white = QGuiApplication::palette().color(QPalette::Base);
+    const struct {
+        int slot;
+        QRect date, time, score1, score2;
+    } telling[] = {
+        {0, {58, 160, 33, 16}, {93, 160, 33, 16}, {158, 160, 17, 17}, {185, 160, 17, 17}},
+        {20, {809, 200, 33, 16}, {844, 200, 33, 16}, {910, 200, 17, 17}, {938, 200, 17, 17}},
+        {48, {58, 519, 33, 16}, {93, 519, 33, 16}, {158, 519, 17, 17}, {185, 519, 17, 17}},
+        {63, {698, 600, 47, 21}, {751, 600, 65, 21}, {638, 640, 17, 17}, {664, 640, 17, 17}},
+    };
+    for (const auto& s : telling) {
+        SCOPED_TRACE(s.slot);
+        expectLabel(w.dateCell(s.slot), s.date, "Arial", 8.25, true);
+        expectLabel(w.timeCell(s.slot), s.time, "Arial", 8.25, true);
+        expectLabel(w.firstScoreBox(s.slot), s.score1, "verdana", 7, true);
+        expectLabel(w.secondScoreBox(s.slot), s.score2, "verdana", 7, true);
+        for (QLabel* cell : {(QLabel*)w.dateCell(s.slot), (QLabel*)w.timeCell(s.slot)}) {
+            EXPECT_EQ(background(cell), board);
+            EXPECT_TRUE(cell->autoFillBackground());
+            EXPECT_EQ(cell->frameShape(), QFrame::NoFrame);
+            EXPECT_EQ(cell->alignment(), Qt::AlignCenter);
+            EXPECT_TRUE(cell->text().isEmpty());
+            EXPECT_EQ(cell->parentWidget(), w.picture());
+        }
+        for (QLabel* box : {(QLabel*)w.firstScoreBox(s.slot), (QLabel*)w.secondScoreBox(s.slot)}) {
+            EXPECT_EQ(background(box), white);
+            EXPECT_EQ(text(box), QColor(0, 0, 0));
+            EXPECT_EQ(box->frameShape(), QFrame::Box);
+            EXPECT_EQ(box->lineWidth(), 1);
+            EXPECT_EQ(box->alignment(), Qt::AlignCenter);
+            EXPECT_TRUE(box->isEnabled());
+            EXPECT_TRUE(box->text().isEmpty());
+        }
+    }
+
+    QLabel* patch = w.groupLetterPatch();
+    expectLabel(patch, {810, 291, 13, 12}, "Arial", 8.25, true);
+    EXPECT_EQ(patch->text(), "H");
+    EXPECT_EQ(background(patch), QColor(255, 197, 17));
+    EXPECT_EQ(text(patch), QColor(63, 36, 0));
+    EXPECT_TRUE(patch->autoFillBackground());
+
+    QLabel* button = w.pointsTableButton();
+    expectLabel(button, {343, 637, 104, 40}, "Arial", 8.25, true);
+    EXPECT_EQ(button->text().split('\n'), QStringList({"", "Points Table"}));
+    EXPECT_EQ(background(button), QColor(255, 116, 0));
+    EXPECT_EQ(button->frameShape(), QFrame::Box);
+    EXPECT_EQ(button->toolTip(), "Click here to view the current Point Table");
+
+    QLabel* instruction = w.instructionText();
+    expectLabel(instruction, {281, 80, 349, 32}, "Arial", 6.75, true);
+    EXPECT_EQ(instruction->text().split('\n'),
+              QStringList({"* Click on the score boxes of each game with scores to view match details",
+                           "All times given are in your current local timezone"}));
+    EXPECT_FALSE(instruction->autoFillBackground());
+
+    QLabel* status = w.statusLine();
+    expectLabel(status, {313, 41, 352, 31}, "Verdana", 11.25, true);
+    EXPECT_EQ(text(status), QColor(192, 0, 0));
+    EXPECT_TRUE(status->text().isEmpty());
+    EXPECT_FALSE(status->autoFillBackground());
+
+    QLabel* credit = w.creditHotspot();
+    EXPECT_EQ(credit->geometry(), QRect(464, 680, 169, 17));
+    EXPECT_TRUE(credit->text().isEmpty());
+    EXPECT_FALSE(credit->autoFillBackground());
+
+    EXPECT_TRUE(w.startTimer()->isActive());
+    EXPECT_TRUE(w.startTimer()->isSingleShot());
+    EXPECT_EQ(w.startTimer()->interval(), 1000);
+    EXPECT_FALSE(w.offsetText().empty());
+}
+
+TEST_F(MainWindowTest, OtherScreenScaleGivesArialSevenAndKeepsPositions) {
+    FrmMain w(settings(120.0));
+    ASSERT_EQ(w.load(), std::nullopt);
+    expectLabel(w.statusLine(), {313, 41, 352, 31}, "Arial", 7, true);
+    expectLabel(w.dateCell(20), {809, 200, 33, 16}, "Arial", 7, true);
+    expectLabel(w.timeCell(63), {751, 600, 65, 21}, "Arial", 7, true);
+    expectLabel(w.groupLetterPatch(), {810, 291, 13, 12}, "Arial", 7, true);
+    expectLabel(w.pointsTableButton(), {343, 637, 104, 40}, "Arial", 7, true);
+    expectLabel(w.instructionText(), {281, 80, 349, 32}, "Arial", 7, true);
+    expectLabel(w.firstScoreBox(48), {158, 519, 17, 17}, "verdana", 7, true);
+    expectLabel(w.secondScoreBox(0), {185, 160, 17, 17}, "verdana", 7, true);
+    EXPECT_EQ(w.picture()->font().family(), "Arial");
+    EXPECT_EQ(text(w.statusLine()), QColor(192, 0, 0));
+}
+
+TEST_F(MainWindowTest, ArtworkFileWrittenWhenMissingAndLeftAloneWhenPresent) {
+    const QByteArray resource = ResourceBytes("CUSTOM", 101).value_or(QByteArray());
+    ASSERT_FALSE(resource.isEmpty());
+    {
+        FrmMain w(settings());
+        ASSERT_EQ(w.load(), std::nullopt);
+        QFile written(w.artworkPath());
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(written.readAll(), resource);
+        EXPECT_EQ(w.picture()->pixmap().size(), QSize(1000, 700));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"kelinterface.jpg"}));
+    }
+    {
+        // Another picture in its place becomes the background, untouched.
+        QImage other(640, 480, QImage::Format_RGB32);
+        other.fill(Qt::blue);
+        ASSERT_TRUE(other.save(dir.filePath("kelinterface.jpg"), "PNG"));
+        QFile file(dir.filePath("kelinterface.jpg"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        FrmMain w(settings());
+        ASSERT_EQ(w.load(), std::nullopt);
+        EXPECT_EQ(w.picture()->pixmap().size(), QSize(640, 480));
+        file.seek(0);
+        EXPECT_EQ(file.readAll(), before);
+    }
+}
+
+TEST_F(MainWindowTest, UnusableArtworkEndsStartUpWithAMessage) {
+    const QString path = dir.filePath("kelinterface.jpg");
+    {
+        QFile empty(path);
+        ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    }
+    FrmMain damaged(settings());
+    const auto error = damaged.load();
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->contains("kelinterface.jpg")) << error->toStdString();
+    EXPECT_FALSE(damaged.startTimer()->isActive());
+    EXPECT_EQ(QFileInfo(path).size(), 0);  // never repaired behind the user's back
+
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("kelinterface.jpg"));  // cannot be written over
+    FrmMain blocked(settings());
+    const auto writeError = blocked.load();
+    ASSERT_TRUE(writeError);
+    EXPECT_TRUE(writeError->contains("kelinterface.jpg")) << writeError->toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());  // no half-written file
+}
+
+TEST_F(MainWindowTest, SynchronisesTheWholeFeedOnce) {
+    auto w = synchronisedWindow();
+    EXPECT_EQ(w->statusLine()->text(), "");
+    EXPECT_EQ(w->dateCell(0)->text(), "11-06");
+    EXPECT_EQ(w->timeCell(0)->text(), "11.30");
+    EXPECT_EQ(w->dateCell(63)->text(), "09-07");
+    EXPECT_EQ(w->timeCell(63)->text(), "18.30");
+    EXPECT_EQ(w->firstScoreBox(0)->text(), "0");
+    EXPECT_EQ(w->secondScoreBox(0)->text(), "1");
+    EXPECT_EQ(w->firstScoreBox(39)->text().isEmpty(), false);
+    EXPECT_EQ(w->firstScoreBox(40)->text(), "");
+    for (int k = 0; k < 64; ++k) EXPECT_FALSE(w->timeCell(k)->text().isEmpty()) << k;
+    EXPECT_EQ(w->matches().size(), 64u);
+    EXPECT_FALSE(w->startTimer()->isActive());
+    // Nothing starts a second synchronisation.
+    w->startTimer()->start(0);
+    QTest::qWait(100);
+    EXPECT_EQ(server.requestCount(), 1);
+}
+
+TEST_F(MainWindowTest, BadThirdMatchStopsTheFillingQuietly) {
+    QByteArray feed = readFile(samplePath("calvoramatches.xml")).c_str();
+    const int third = feed.indexOf("<number>3</number>");
+    const int from = feed.indexOf("<team2>", third);
+    const int to = feed.indexOf("</team2>", from) + 8;
+    feed.remove(from, to - from);
+    server.route(kMatchesFeedPath, {200, feed, {}, HttpTestServer::Behaviour::Answer});
+    auto w = synchronisedWindow();
+    EXPECT_EQ(w->statusLine()->text(), "");
+    EXPECT_EQ(w->firstScoreBox(1)->text(), "0");
+    EXPECT_EQ(w->timeCell(2)->text(), "16.30");
+    EXPECT_EQ(w->firstScoreBox(2)->text(), "");
+    for (int k = 3; k < 64; ++k) EXPECT_TRUE(w->timeCell(k)->text().isEmpty()) << k;
+}
+
+TEST_F(MainWindowTest, NumbersBeyondTheCountFillNothing) {
+    QByteArray feed = "<tournament><matches>";
+    for (int n = 55; n <= 64; ++n) {
+        feed += "<match><number>" + QByteArray::number(n) +
+                "</number><venue>V</venue><date>01-07-2027</date><time>14.00</time><team1>A"
+                "</team1><team2>B</team2><team1score>1</team1score><team2score>0</team2score>"
+                "</match>";
+    }
+    feed += "</matches></tournament>";
+    server.route(kMatchesFeedPath, {200, feed, {}, HttpTestServer::Behaviour::Answer});
+    auto w = synchronisedWindow();
+    EXPECT_EQ(w->statusLine()->text(), "");
+    for (int k = 0; k < 64; ++k) EXPECT_TRUE(w->dateCell(k)->text().isEmpty()) << k;
+}
+
+TEST_F(MainWindowTest, UnreachableOrSilentServerGivesTheTroubleText) {
+    for (const bool silent : {false, true}) {
+        SCOPED_TRACE(silent ? "silent" : "unreachable");
+        MainWindowSettings s = settings();
+        if (silent) {
+            server.route(kMatchesFeedPath, {200, {}, {}, HttpTestServer::Behaviour::StallAtStart});
+        } else {
+            s.feedServer = QStringLiteral("http://127.0.0.1:%1").arg(HttpTestServer::closedPort());
+        }
+        FrmMain w(s);
+        QSignalSpy spy(&w, &FrmMain::synchronised);
+        ASSERT_EQ(w.load(), std::nullopt);
+        w.show();
+        ASSERT_TRUE(spy.wait(5000));
+        EXPECT_EQ(w.statusLine()->text(), "Trouble in Synchronizing Game Info... ");
+        EXPECT_TRUE(w.timeCell(0)->text().isEmpty());
+        EXPECT_EQ(w.matches().size(), 0u);
+    }
+}
+
+TEST_F(MainWindowTest, StaysResponsiveDuringTheDownloadAndCanBeClosed) {
+    server.route(kMatchesFeedPath, {200, {}, {}, HttpTestServer::Behaviour::StallAtStart});
+    MainWindowSettings s = settings();
+    s.feedTimeoutMs = 10000;
+    QPointer<FrmMain> w = new FrmMain(s);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    ASSERT_EQ(w->load(), std::nullopt);
+    w->show();
+    QTRY_VERIFY_WITH_TIMEOUT(w->isSynchronising(), 3000);
+    EXPECT_EQ(w->statusLine()->text(), "Please Wait. Synchronizing Game Info...");
+    // A click in the meantime finds no match data yet, and is still answered.
+    QSignalSpy details(w.data(), &FrmMain::matchDetailsRequested);
+    QTest::mouseClick(w->timeCell(5), Qt::LeftButton);
+    EXPECT_EQ(details.count(), 1);
+    EXPECT_EQ(w->matches().size(), 0u);
+    w->close();
+    QTRY_VERIFY_WITH_TIMEOUT(w.isNull(), 3000);
+    QTest::qWait(50);
+}
+
+TEST_F(MainWindowTest, ClicksAreRoutedBySlot) {
+    FrmMain w(settings());
+    ASSERT_EQ(w.load(), std::nullopt);
+    w.show();
+    QSignalSpy details(&w, &FrmMain::matchDetailsRequested);
+    QSignalSpy points(&w, &FrmMain::pointsTableRequested);
+    for (int slot : {5, 63}) {
+        details.clear();
+        QTest::mouseClick(w.firstScoreBox(slot), Qt::LeftButton);
+        QTest::mouseClick(w.secondScoreBox(slot), Qt::LeftButton);
+        QTest::mouseClick(w.timeCell(slot), Qt::LeftButton);
+        QTest::mouseClick(w.dateCell(slot), Qt::LeftButton);
+        ASSERT_EQ(details.count(), 3);
+        for (const auto& call : details) EXPECT_EQ(call.at(0).toInt(), slot);
+    }
+    QTest::mouseClick(w.firstScoreBox(0), Qt::RightButton);
+    EXPECT_EQ(details.count(), 3);
+    QTest::mouseClick(w.pointsTableButton(), Qt::LeftButton);
+    EXPECT_EQ(points.count(), 1);
+    QTest::mouseClick(w.creditHotspot(), Qt::LeftButton);
+    EXPECT_EQ(openedLinks, QStringList({"https://calvora.example/"}));
+    EXPECT_TRUE(w.isVisible());  // a browser that does not open changes nothing
+}
+
+TEST_F(MainWindowTest, ScreenReaderFindsEveryCellWithItsText) {
+    auto w = synchronisedWindow();
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(w.get());
+    ASSERT_NE(window, nullptr);
+    QAccessibleInterface* picture = nullptr;
+    for (int i = 0; i < window->childCount(); ++i) {
+        if (window->child(i)->object() == w->picture()) picture = window->child(i);
+    }
+    ASSERT_NE(picture, nullptr);
+    int cellsFound = 0;
+    for (int i = 0; i < picture->childCount(); ++i) {
+        QAccessibleInterface* cell = picture->child(i);
+        if (cell->object() != w->timeCell(20)) continue;
+        ++cellsFound;
+        EXPECT_EQ(cell->text(QAccessible::Name), w->timeCell(20)->text());
+        EXPECT_EQ(cell->text(QAccessible::Description), "Match 21 kick-off time");
+        EXPECT_EQ(cell->rect().topLeft(), w->timeCell(20)->mapToGlobal(QPoint(0, 0)));
+    }
+    EXPECT_EQ(cellsFound, 1);
+    EXPECT_GE(picture->childCount(), 4 * 64 + 5);
+}
+
+}  // namespace
+}  // namespace calvora

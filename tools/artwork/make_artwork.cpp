@@ -1,0 +1,308 @@
+// Draws the board artwork (1000 x 700, progressive JPEG) and the 64 x 64 program icon.
+// Usage: calvora_make_artwork MATCHES_FEED OUTPUT_DIR
+// The board layout is the one the main window uses, so every printed row lies under its slot.
+#include <QApplication>
+#include <QFile>
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QImageWriter>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextStream>
+
+#include <cstdio>
+#include <map>
+
+#include "boardlayout.h"
+#include "feeddocument.h"
+
+using namespace calvora;
+
+namespace {
+
+const QColor kBackground(234, 254, 155);
+const QColor kBar(255, 197, 17);
+const QColor kInk(63, 36, 0);
+const QColor kAccent(255, 116, 0);
+const QColor kRule(63, 36, 0, 60);
+const QColor kPanel(63, 36, 0, 110);
+
+struct PrintedMatch {
+    QString date, time, team1, team2;
+};
+
+QFont font(qreal points, bool bold = true, const char* family = "Arial") {
+    QFont f(QString::fromLatin1(family));
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+QRect toQRect(const Rect& r) { return QRect(r.x, r.y, r.width, r.height); }
+
+// "Valdoria" -> "VAL"; placeholders such as "1A" or "W49" stay as they are.
+QString shortName(const QString& team) {
+    if (team.size() <= 3) return team;
+    return team.left(3).toUpper();
+}
+
+std::map<int, PrintedMatch> readMatches(const QString& path) {
+    QFile file(path);
+    std::map<int, PrintedMatch> matches;
+    if (!file.open(QIODevice::ReadOnly)) return matches;
+    const QByteArray bytes = file.readAll();
+    FeedDocument doc;
+    if (!doc.parse(std::string_view(bytes.constData(), bytes.size())).ok) return matches;
+    for (const FeedRecord& r : doc.matches()) {
+        auto text = [&](const char* name) {
+            return QString::fromStdString(r.childText(name).value_or(""));
+        };
+        const QString date = text("date");
+        matches[text("number").toInt()] = {date.section('-', 0, 1), text("time"), text("team1"),
+                                           text("team2")};
+    }
+    return matches;
+}
+
+void drawScoreBox(QPainter& p, const Rect& r) {
+    p.setPen(QPen(QColor(120, 110, 80), 1));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(r.x + 0.5, r.y + 0.5, r.width - 1, r.height - 1));
+}
+
+void drawBlock(QPainter& p, const BoardBlock& b, const std::map<int, PrintedMatch>& matches,
+               bool isGroup) {
+    const int x0 = b.dateX - 48;
+    const int width = 236;
+    const int barTop = b.firstRowY - 46;
+    const int rows = static_cast<int>(b.matches.size());
+    const int bottom = b.firstRowY + (rows - 1) * kRowPitch + kScoreSize + 4;
+
+    // Panel outline and header bar.
+    QPainterPath panel;
+    panel.addRoundedRect(QRectF(x0 + 0.5, barTop + 0.5, width - 1, bottom - barTop), 4, 4);
+    p.setPen(QPen(kPanel, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(panel);
+    QPainterPath bar;
+    bar.addRoundedRect(QRectF(x0, barTop, width, 18), 4, 4);
+    p.fillPath(bar, kBar);
+    p.setPen(kInk);
+    p.setFont(font(8.25));
+    if (isGroup) {
+        // The letter stands in a box of its own at x0 + 49, where the group-letter patch of the
+        // main window lies over the eighth block's letter.
+        p.drawText(QRect(x0 + 6, barTop, 42, 18), Qt::AlignLeft | Qt::AlignVCenter, "GROUP");
+        p.drawText(QRect(x0 + 49, barTop + 4, 13, 12), Qt::AlignLeft | Qt::AlignVCenter,
+                   QString::fromStdString(b.title).right(1));
+    } else {
+        p.drawText(QRect(x0 + 6, barTop, width - 12, 18), Qt::AlignLeft | Qt::AlignVCenter,
+                   QString::fromStdString(b.title).toUpper());
+    }
+
+    // Column titles.
+    const int titleTop = b.firstRowY - 22;
+    p.setFont(font(6.75));
+    p.setPen(kInk);
+    const int timeRight = b.timeX + kCellWidth;
+    p.drawText(QRect(x0 + 4, titleTop, 40, 16), Qt::AlignCenter, "No.");
+    p.drawText(QRect(b.dateX, titleTop, kCellWidth, 16), Qt::AlignCenter, "Date");
+    p.drawText(QRect(b.timeX, titleTop, kCellWidth, 16), Qt::AlignCenter, "Time");
+    p.drawText(QRect(b.score1X - 40, titleTop, 80 + b.score2X - b.score1X + kScoreSize, 16),
+               Qt::AlignCenter, "Match");
+    p.setPen(QPen(kRule, 1));
+    p.drawLine(x0 + 6, titleTop + 17, x0 + width - 6, titleTop + 17);
+    Q_UNUSED(timeRight);
+
+    for (int row = 0; row < rows; ++row) {
+        const int number = b.matches[row];
+        const SlotGeometry g = SlotLayout(number - 1);
+        const auto it = matches.find(number);
+        const PrintedMatch m = it != matches.end() ? it->second : PrintedMatch{};
+        const int y = g.date.y;
+        if (row + 1 < rows) {
+            p.setPen(QPen(kRule, 1));
+            p.drawLine(x0 + 6, y + 18, x0 + width - 6, y + 18);
+        }
+        p.setPen(kInk);
+        p.setFont(font(8.25));
+        p.drawText(QRect(x0 + 4, y, 40, 16), Qt::AlignCenter, QString::number(number));
+        p.drawText(toQRect(g.date), Qt::AlignCenter, m.date);
+        p.drawText(toQRect(g.time), Qt::AlignCenter, m.time);
+        p.setFont(font(7.5));
+        const int nameRoom1 = g.score1.x - 3 - (g.time.x + g.time.width + 2);
+        p.drawText(QRect(g.time.x + g.time.width + 2, y, nameRoom1, 17),
+                   Qt::AlignRight | Qt::AlignVCenter, shortName(m.team1));
+        const int nameLeft2 = g.score2.x + kScoreSize + 3;
+        p.drawText(QRect(nameLeft2, y, x0 + width - 4 - nameLeft2, 17),
+                   Qt::AlignLeft | Qt::AlignVCenter, shortName(m.team2));
+        p.drawText(QRect(g.score1.x + kScoreSize, y, g.score2.x - g.score1.x - kScoreSize, 17),
+                   Qt::AlignCenter, "-");
+        drawScoreBox(p, g.score1);
+        drawScoreBox(p, g.score2);
+    }
+}
+
+void drawFinal(QPainter& p, const std::map<int, PrintedMatch>& matches) {
+    const SlotGeometry g = SlotLayout(63);
+    const auto it = matches.find(64);
+    const PrintedMatch m = it != matches.end() ? it->second : PrintedMatch{};
+    const QRect block(582, 574, 246, 94);
+    QPainterPath panel;
+    panel.addRoundedRect(QRectF(block).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
+    p.setPen(QPen(kInk, 1.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(panel);
+    QPainterPath bar;
+    bar.addRoundedRect(QRectF(block.x(), block.y(), block.width(), 20), 5, 5);
+    p.fillPath(bar, kAccent);
+    p.setPen(Qt::white);
+    p.setFont(font(9.5));
+    p.drawText(QRect(block.x() + 8, block.y(), block.width() - 16, 20),
+               Qt::AlignLeft | Qt::AlignVCenter, "THE FINAL");
+    p.setFont(font(7.5));
+    p.drawText(QRect(block.x() + 8, block.y(), block.width() - 16, 20),
+               Qt::AlignRight | Qt::AlignVCenter, "Match 64");
+
+    p.setPen(kInk);
+    p.setFont(font(7.5, false));
+    p.drawText(QRect(block.x() + 8, g.date.y, g.date.x - block.x() - 12, g.date.height),
+               Qt::AlignLeft | Qt::AlignVCenter, "Kick-off");
+    p.setFont(font(9.75));
+    p.drawText(toQRect(g.date), Qt::AlignCenter, m.date);
+    p.drawText(toQRect(g.time), Qt::AlignCenter, m.time);
+
+    p.setFont(font(8.25));
+    p.drawText(QRect(block.x() + 6, g.score1.y, g.score1.x - block.x() - 10, 17),
+               Qt::AlignRight | Qt::AlignVCenter, m.team1);
+    p.drawText(QRect(g.score2.x + kScoreSize + 4, g.score2.y, block.right() - g.score2.x - 24, 17),
+               Qt::AlignLeft | Qt::AlignVCenter, m.team2);
+    p.drawText(QRect(g.score1.x + kScoreSize, g.score1.y, g.score2.x - g.score1.x - kScoreSize, 17),
+               Qt::AlignCenter, "-");
+    drawScoreBox(p, g.score1);
+    drawScoreBox(p, g.score2);
+}
+
+void drawPitch(QPainter& p, const QRectF& r) {
+    p.setPen(QPen(QColor(255, 255, 255), 1.4));
+    p.setBrush(QColor(92, 160, 60));
+    p.drawRoundedRect(r, 3, 3);
+    p.setBrush(Qt::NoBrush);
+    const QRectF field = r.adjusted(5, 5, -5, -5);
+    p.drawRect(field);
+    p.drawLine(QPointF(field.center().x(), field.top()), QPointF(field.center().x(), field.bottom()));
+    p.drawEllipse(field.center(), field.height() * 0.18, field.height() * 0.18);
+    const qreal boxH = field.height() * 0.5, boxW = field.width() * 0.11;
+    p.drawRect(QRectF(field.left(), field.center().y() - boxH / 2, boxW, boxH));
+    p.drawRect(QRectF(field.right() - boxW, field.center().y() - boxH / 2, boxW, boxH));
+}
+
+void drawBall(QPainter& p, const QPointF& c, qreal radius) {
+    p.setPen(QPen(kInk, radius / 9));
+    p.setBrush(Qt::white);
+    p.drawEllipse(c, radius, radius);
+    // A pentagon in the middle and five patches at the rim, as on a classic ball.
+    auto pentagon = [&](QPointF centre, qreal r, qreal rotation) {
+        QPolygonF poly;
+        for (int i = 0; i < 5; ++i) {
+            const qreal a = rotation + i * 2 * M_PI / 5;
+            poly << centre + QPointF(r * std::sin(a), -r * std::cos(a));
+        }
+        return poly;
+    };
+    p.setBrush(kInk);
+    p.setPen(Qt::NoPen);
+    p.drawPolygon(pentagon(c, radius * 0.36, 0));
+    p.save();
+    QPainterPath clip;
+    clip.addEllipse(c, radius, radius);
+    p.setClipPath(clip);
+    for (int i = 0; i < 5; ++i) {
+        const qreal a = i * 2 * M_PI / 5;
+        const QPointF at = c + QPointF(radius * 0.98 * std::sin(a), -radius * 0.98 * std::cos(a));
+        p.drawPolygon(pentagon(at, radius * 0.3, M_PI + a));
+    }
+    p.restore();
+}
+
+QImage drawBoard(const std::map<int, PrintedMatch>& matches) {
+    QImage image(kBoardWidth, kBoardHeight, QImage::Format_RGB32);
+    image.fill(kBackground);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+
+    // Title.
+    p.setPen(kInk);
+    p.setFont(font(15));
+    p.drawText(QRect(0, 4, kBoardWidth, 24), Qt::AlignCenter, "INTERNATIONAL FOOTBALL TOURNAMENT 2027");
+    p.setFont(font(8.25, false));
+    p.drawText(QRect(0, 24, kBoardWidth, 16), Qt::AlignCenter,
+               "Fixtures and results  \u00b7  64 matches  \u00b7  11 June to 9 July");
+    drawPitch(p, QRectF(30, 46, 112, 62));
+    drawBall(p, QPointF(940, 76), 28);
+    p.setPen(QPen(kAccent, 2));
+    p.drawLine(200, 38, 800, 38);
+
+    // Bands.
+    p.setFont(font(7.5));
+    p.setPen(kInk);
+    for (const BoardBlock& b : BoardBlocks()) {
+        drawBlock(p, b, matches, b.title.rfind("Group", 0) == 0);
+    }
+    drawFinal(p, matches);
+
+    // Credit line, under the credit hotspot of the main window.
+    p.setPen(kInk);
+    QFont credit = font(6.75, false);
+    credit.setUnderline(true);
+    p.setFont(credit);
+    p.drawText(QRect(464, 680, 169, 17), Qt::AlignCenter, "Calvora \u00b7 visit the maker's page");
+    p.end();
+    return image;
+}
+
+QImage drawIcon() {
+    QImage icon(64, 64, QImage::Format_RGB32);
+    icon.fill(kBackground);
+    QPainter p(&icon);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kBar);
+    p.drawRoundedRect(QRectF(2, 2, 60, 60), 10, 10);
+    drawBall(p, QPointF(32, 32), 23);
+    p.end();
+    return icon.convertToFormat(QImage::Format_RGB888);  // 24-bit colour
+}
+
+bool write(const QImage& image, const QString& path, const char* format, bool progressive) {
+    QImageWriter writer(path, format);
+    if (progressive) {
+        writer.setQuality(92);
+        writer.setProgressiveScanWrite(true);
+        writer.setOptimizedWrite(true);
+    }
+    if (writer.write(image)) return true;
+    std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path), qPrintable(writer.errorString()));
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s MATCHES_FEED OUTPUT_DIR\n", argv[0]);
+        return 2;
+    }
+    const auto matches = readMatches(QString::fromLocal8Bit(argv[1]));
+    if (matches.size() != 64) {
+        std::fprintf(stderr, "%s: expected 64 matches\n", argv[1]);
+        return 1;
+    }
+    const QString out = QString::fromLocal8Bit(argv[2]);
+    const bool ok = write(drawBoard(matches), out + "/artwork.jpg", "jpeg", true) &&
+                    write(drawIcon(), out + "/calvora.png", "png", false);
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,25 @@
+#include "boardlabel.h"
+
+#include <QMouseEvent>
+
+namespace calvora {
+
+void BoardLabel::mousePressEvent(QMouseEvent* event) {
+    // Accept the press so that the release comes to this label rather than the picture.
+    if (event->button() == Qt::LeftButton) {
+        event->accept();
+    } else {
+        QLabel::mousePressEvent(event);
+    }
+}
+
+void BoardLabel::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        event->accept();
+        emit clicked();
+        return;
+    }
+    QLabel::mouseReleaseEvent(event);
+}
+
+}  // namespace calvora
