@@ -279,7 +279,7 @@ QImage drawIcon() {
 bool write(const QImage& image, const QString& path, const char* format, bool progressive) {
     QImageWriter writer(path, format);
     if (progressive) {
-        writer.setQuality(92);
+        writer.setQuality(85);
         writer.setProgressiveScanWrite(true);
         writer.setOptimizedWrite(true);
     }

@@ -203,13 +203,13 @@ std::optional<QString> FrmMain::load() {
     if (auto error = LoadDataIntoFile(kArtworkResource, artworkPath())) return error;
     QImageReader reader(artworkPath());
     reader.setAutoTransform(false);
-    const QImage artwork = reader.read();
+    QImage artwork = reader.read();
     if (artwork.isNull()) {
         return QStringLiteral("The board picture %1 cannot be shown: %2.\n\nDelete the file and "
                               "start Calvora again to have it written anew.")
             .arg(QDir::toNativeSeparators(artworkPath()), reader.errorString());
     }
-    Picture1->setPixmap(QPixmap::fromImage(artwork));
+    Picture1->setPixmap(QPixmap::fromImage(std::move(artwork)));
 
     // 11. The score boxes' run-time style, first boxes, then second boxes.
     for (auto* boxes : {&Label2, &Label3}) {
