@@ -10,52 +10,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "frmmain.h"
 #include "programfiles.h"
-#include "support/httptestserver.h"
-#include "testdata.h"
+#include "windowtestbase.h"
+#include "windowplacement.h"
 
 namespace calvora {
 namespace {
 
-QString sampleFile(const char* name) { return QString::fromStdString(samplePath(name)); }
-
-class MainWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(server.listen());
-        server.serveFile(kMatchesFeedPath, sampleFile("calvoramatches.xml"));
-    }
-
-    MainWindowSettings settings(std::optional<qreal> dpi = 96.0) {
-        MainWindowSettings s;
-        s.feedServer = server.baseUrl();
-        s.programDirectory = dir.path();
-        s.homePage = QStringLiteral("https://calvora.example/");
-        s.logicalDpi = dpi;
-        s.openLink = [this](const QString& address) {
-            openedLinks << address;
-            return false;  // as when no browser is installed
-        };
-        s.feedTimeoutMs = 500;
-        return s;
-    }
-
-    // A loaded window whose synchronisation has ended.
-    std::unique_ptr<FrmMain> synchronisedWindow() {
-        auto w = std::make_unique<FrmMain>(settings());
-        QSignalSpy spy(w.get(), &FrmMain::synchronised);
-        EXPECT_EQ(w->load(), std::nullopt);
-        w->show();
-        EXPECT_TRUE(spy.wait(5000));
-        return w;
-    }
-
-    QTemporaryDir dir;
-    HttpTestServer server;
-    QStringList openedLinks;
-};
+using MainWindowTest = WindowTest;
 
 void expectLabel(QLabel* label, QRect geometry, const char* family, qreal points, bool bold) {
     SCOPED_TRACE(label->objectName().toStdString());

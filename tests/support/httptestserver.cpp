@@ -46,6 +46,7 @@ void HttpTestServer::answer(QTcpSocket* socket, const QByteArray& request) {
     ++m_requests;
     const QList<QByteArray> firstLine = request.left(request.indexOf("\r\n")).split(' ');
     const QString path = firstLine.size() > 1 ? QString::fromLatin1(firstLine[1]) : QString();
+    ++m_requestsByPath[path];
     Route r;
     if (m_routes.contains(path)) {
         r = m_routes.value(path);

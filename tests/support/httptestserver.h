@@ -32,6 +32,7 @@ public:
     void route(const QString& path, Route route) { m_routes.insert(path, std::move(route)); }
     void serveFile(const QString& path, const QString& file, const QByteArray& contentType = "text/xml");
     int requestCount() const { return m_requests; }
+    int requestCount(const QString& path) const { return m_requestsByPath.value(path); }
 
     // A loopback port on which nothing listens, for refused-connection tests.
     static quint16 closedPort();
@@ -43,4 +44,5 @@ private:
     QTcpServer m_server;
     QHash<QString, Route> m_routes;
     int m_requests = 0;
+    QHash<QString, int> m_requestsByPath;
 };

@@ -10,11 +10,11 @@
 #include <QScreen>
 #include <QShowEvent>
 
-#include <cmath>
-
 #include "boardlayout.h"
+#include "details.h"
 #include "localzone.h"
 #include "programfiles.h"
+#include "windowplacement.h"
 
 namespace calvora {
 
@@ -61,11 +61,7 @@ FrmMain::FrmMain(MainWindowSettings settings, QWidget* parent)
     : QWidget(parent), m_settings(std::move(settings)) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Calvora"));
-    // A tool window: small caption with a close box only, no taskbar entry.
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    // Tool windows do not end the program when closed unless told to; this one is the board.
-    setAttribute(Qt::WA_QuitOnClose, true);
+    MakeToolWindow(this);
     setWindowIcon(QIcon(QStringLiteral(":/icons/calvora.png")));
     setFixedSize(kOuterWidth, kOuterHeight);
 
@@ -91,6 +87,8 @@ void FrmMain::createBoard() {
         auto* label = new BoardLabel(Picture1);
         label->setObjectName(name);
         label->setGeometry(r.x, r.y, r.width, r.height);
+        // Scores are feed texts: shown as written, never as markup.
+        label->setTextFormat(Qt::PlainText);
         return label;
     };
     const QFont cellFont = labelFont("Arial", 8.25, true);
@@ -150,6 +148,7 @@ void FrmMain::createBoard() {
 
     lblBr = new QLabel(Picture1);
     lblBr->setObjectName(QStringLiteral("lblBr"));
+    lblBr->setTextFormat(Qt::PlainText);
     lblBr->setGeometry(313, 41, 352, 31);
     lblBr->setFont(labelFont("Verdana", 11.25, true));
     lblBr->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -289,10 +288,8 @@ void FrmMain::onMatchesLoaded(bool ok) {
     }
     matchDoc = m_loader.takeDocument();
     lblBr->setText(QString());
-    const KickoffOffsets offsets(localOffset,
-                                 [](std::int64_t instant) { return GetLocalOffset(instant); });
     // A bad match ends the filling quietly; what came before it stays on the board.
-    FillBoard(*matchDoc, offsets, *this, matchNodes);
+    FillBoard(*matchDoc, kickoffOffsets(), *this, matchNodes);
     emit synchronised(true);
 }
 
@@ -311,9 +308,32 @@ void FrmMain::setScores(int slot, const std::string& first, const std::string& s
     Label3.at(slot)->setText(QString::fromStdString(second));
 }
 
-void FrmMain::ShowMatchDetails(int k) { emit matchDetailsRequested(k); }
+KickoffOffsets FrmMain::kickoffOffsets() const {
+    return KickoffOffsets(localOffset, [](std::int64_t instant) { return GetLocalOffset(instant); });
+}
 
-void FrmMain::ShowPointsTable() { emit pointsTableRequested(); }
+void FrmMain::ShowMatchDetails(int k) {
+    emit matchDetailsRequested(k);
+    // Converted afresh with the same offsets as the board, so the time matches the time cell.
+    const DetailsText details = ComposeMatchDetails(matchNodes, k, kickoffOffsets());
+    if (!m_form1) m_form1 = new Form1();  // no owner: it may outlive the board
+    m_form1->showDetails(QString::fromStdString(details.text),
+                         QString::fromStdString(details.caption));
+    m_form1->show();
+    m_form1->raise();
+    m_form1->activateWindow();
+}
+
+void FrmMain::ShowPointsTable() {
+    emit pointsTableRequested();
+    if (!m_form2) {
+        m_form2 = new Form2({m_settings.feedServer, m_settings.programDirectory,
+                             m_settings.feedTimeoutMs});
+    }
+    m_form2->show();
+    m_form2->raise();
+    m_form2->activateWindow();
+}
 
 void FrmMain::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
@@ -329,11 +349,6 @@ void FrmMain::showEvent(QShowEvent* event) {
 void FrmMain::fitOuterSize() {
     const QSize frameExtra = frameGeometry().size() - size();
     setFixedSize(kOuterWidth - frameExtra.width(), kOuterHeight - frameExtra.height());
-}
-
-QPoint CentredTopLeft(const QRect& screen, const QSize& outer) {
-    return {screen.x() + static_cast<int>(std::floor((screen.width() - outer.width()) / 2.0)),
-            screen.y() + static_cast<int>(std::floor((screen.height() - outer.height()) / 2.0))};
 }
 
 void FrmMain::centreOnPrimaryScreen() {

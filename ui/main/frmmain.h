@@ -15,13 +15,14 @@
 #include "boardlabel.h"
 #include "feeddocument.h"
 #include "feedloader.h"
+#include "form1.h"
+#include "form2.h"
+#include "statustexts.h"
 
 class QLabel;
 
 namespace calvora {
 
-inline constexpr const char* kWaitingText = "Please Wait. Synchronizing Game Info...";
-inline constexpr const char* kTroubleText = "Trouble in Synchronizing Game Info... ";
 inline const QColor kBoardBackground(234, 254, 155);
 
 struct MainWindowSettings {
@@ -32,10 +33,6 @@ struct MainWindowSettings {
     std::function<bool(const QString&)> openLink;  // opens the maker's page
     int feedTimeoutMs = FeedLoader::kDefaultTimeoutMs;
 };
-
-// Where a window of the given outer size stands centred on a screen: halves of a pixel are
-// rounded down, and nothing keeps the window on the screen.
-QPoint CentredTopLeft(const QRect& screen, const QSize& outer);
 
 // The main window: the board with its 64 match slots over the artwork.
 class FrmMain : public QWidget, private BoardSink {
@@ -58,6 +55,8 @@ public:
     const std::string& offsetText() const { return localOffset; }
     const MatchTable& matches() const { return matchNodes; }
     bool isSynchronising() const { return m_loader.isLoading(); }
+    Form1* detailsWindow() const { return m_form1; }
+    Form2* pointsWindow() const { return m_form2; }
 
     // The board's controls, for the windows and tests that need them.
     BoardLabel* dateCell(int k) const { return lblDate.at(k); }
@@ -109,6 +108,10 @@ private:
     std::unique_ptr<FeedDocument> matchDoc;
     MatchTable matchNodes;
     FeedLoader m_loader;
+    KickoffOffsets kickoffOffsets() const;
+
+    QPointer<Form1> m_form1;
+    QPointer<Form2> m_form2;
     bool m_syncStarted = false;
     bool m_placed = false;
 };

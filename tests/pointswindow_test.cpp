@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+
+#include "windowtestbase.h"
+
+namespace calvora {
+namespace {
+
+using PointsWindowTest = WindowTest;
+
+QByteArray team(int id, const QByteArray& name, const QByteArray& group, const QByteArray& points) {
+    return "<team><id>" + QByteArray::number(id) + "</id><name>" + name + "</name><group>" + group +
+           "</group><played>3</played><won>1</won><draw>1</draw><lost>1</lost><gfor>4</gfor>"
+           "<gagaint>4</gagaint><points>" + points + "</points></team>";
+}
+
+QByteArray teamsFeed(const QByteArray& teams) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><tournament><teams>" + teams +
+           "</teams></tournament>";
+}
+
+const QByteArray kSmallFeed = teamsFeed(team(1, "Gorr &amp; Co", "A", "7") +
+                                        team(2, "Cura\xC3\xA7" "ao", "A", "4") +
+                                        team(3, "T\xC3\xBCrkiye", "B", "9"));
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+class PointsTableTest : public PointsWindowTest {
+protected:
+    // Clicks the Points Table button and waits for the build of the window it opens.
+    Form2* openAndBuild(FrmMain& board, bool expectShown) {
+        QTest::mouseClick(board.pointsTableButton(), Qt::LeftButton);
+        Form2* points = board.pointsWindow();
+        EXPECT_NE(points, nullptr);
+        if (!points) return nullptr;
+        QSignalSpy built(points, &Form2::built);
+        EXPECT_TRUE(built.wait(5000));
+        EXPECT_EQ(built.value(0).value(0).toBool(), expectShown);
+        return points;
+    }
+
+    std::unique_ptr<FrmMain> board() {
+        auto w = std::make_unique<FrmMain>(settings());
+        EXPECT_EQ(w->load(), std::nullopt);
+        w->show();
+        return w;
+    }
+};
+
+TEST_F(PointsTableTest, BuildsThePageFileByteForByteAndShowsIt) {
+    server.route(kTeamsFeedPath, {200, kSmallFeed, {}, HttpTestServer::Behaviour::Answer});
+    auto w = board();
+    Form2* points = openAndBuild(*w, true);
+    ASSERT_NE(points, nullptr);
+
+    const QByteArray row = "</td><td>3</td><td>1</td><td>1</td><td>1</td><td>4</td><td>4</td><td>";
+    const QByteArray expected =
+        "<html><head><style>body{background-color:#E9FF9A;} table td {border-collapse:collapse;"
+        "font-family:arial;font-size:11px;padding:2px;border:1px solid #B4E500;font-weight:bold;} "
+        ".bld{font-weight:bold;font-size:13px;color:#FF6600;}</style></head><body><table>"
+        "<tr><td>Team</td><td>Played</td><td>Won</td><td>Draw</td><td>Lost</td><td>Goals For</td>"
+        "<td>Goals Against</td><td>Points</td></tr>"
+        "<tr><td colspan=8>&nbsp;</td></tr><tr><td colspan=8 class='bld'>Group A</td></tr>"
+        "<tr><td>Gorr &amp; Co" + row + "7</td></tr>"
+        "<tr><td>Cura\xC3\xA7" "ao" + row + "4</td></tr>"
+        "<tr><td colspan=8>&nbsp;</td></tr><tr><td colspan=8 class='bld'>Group B</td></tr>"
+        "<tr><td>T\xC3\xBCrkiye" + row + "9</td></tr>"
+        "</table></body></html>\r\n";
+    EXPECT_EQ(readAll(dir.filePath("out.html")), expected);
+    EXPECT_EQ(points->pagePath(), dir.filePath("out.html"));
+
+    const QString onScreen = points->view()->toPlainText();
+    EXPECT_TRUE(onScreen.contains("Gorr & Co")) << onScreen.toStdString();
+    EXPECT_TRUE(onScreen.contains(QString::fromUtf8("Cura\xC3\xA7" "ao")));
+    EXPECT_TRUE(onScreen.contains(QString::fromUtf8("T\xC3\xBCrkiye")));
+    EXPECT_TRUE(onScreen.contains("Group B"));
+    EXPECT_EQ(points->statusLine()->text(), "");
+    EXPECT_EQ(QDir(dir.path()).entryList({"out.html*"}, QDir::Files), QStringList({"out.html"}));
+}
+
+TEST_F(PointsTableTest, WindowLooks) {
+    auto w = board();
+    QTest::mouseClick(w->pointsTableButton(), Qt::LeftButton);
+    Form2* points = w->pointsWindow();
+    ASSERT_NE(points, nullptr);
+    EXPECT_EQ(points->windowTitle(), "Points Table");
+    EXPECT_EQ(points->size(), QSize(535, 389));
+    EXPECT_EQ(points->minimumSize(), points->maximumSize());
+    EXPECT_TRUE(points->windowFlags().testFlag(Qt::Tool));
+    EXPECT_EQ(points->parentWidget(), nullptr);
+    EXPECT_EQ(points->palette().color(QPalette::Window), QColor(233, 255, 154));
+    EXPECT_EQ(points->view()->geometry(), QRect(1, 4, 528, 365));
+    EXPECT_EQ(points->view()->frameShape(), QFrame::NoFrame);
+    EXPECT_FALSE(points->view()->openLinks());
+    QLabel* status = points->statusLine();
+    EXPECT_EQ(status->geometry(), QRect(1, 374, 705, 15));
+    EXPECT_EQ(status->font().family(), "Arial");
+    EXPECT_DOUBLE_EQ(status->font().pointSizeF(), 8.25);
+    EXPECT_TRUE(status->font().bold());
+    EXPECT_EQ(status->palette().color(QPalette::WindowText), QColor(192, 0, 0));
+    EXPECT_EQ(status->text(), "");
+    EXPECT_TRUE(points->buildTimer()->isActive());
+    EXPECT_EQ(points->buildTimer()->interval(), 1000);
+    EXPECT_TRUE(points->view()->toPlainText().isEmpty());
+}
+
+TEST_F(PointsTableTest, SecondClickOnlyBringsTheWindowToTheFront) {
+    auto w = board();
+    Form2* points = openAndBuild(*w, true);
+    const int requests = server.requestCount(kTeamsFeedPath);
+    QTest::mouseClick(w->pointsTableButton(), Qt::LeftButton);
+    EXPECT_EQ(w->pointsWindow(), points);
+    EXPECT_FALSE(points->buildTimer()->isActive());
+    QTest::qWait(1300);
+    EXPECT_EQ(server.requestCount(kTeamsFeedPath), requests);
+}
+
+TEST_F(PointsTableTest, ClosingEarlyMeansNoBuildAndNoFile) {
+    auto w = board();
+    // Closed before its first second: nothing is fetched.
+    QTest::mouseClick(w->pointsTableButton(), Qt::LeftButton);
+    w->pointsWindow()->close();
+    QTest::qWait(1300);
+    EXPECT_EQ(server.requestCount(kTeamsFeedPath), 0);
+
+    // Closed during the download: no crash, and no page file afterwards.
+    server.route(kTeamsFeedPath, {200, kSmallFeed, {}, HttpTestServer::Behaviour::StallInBody});
+    QTest::mouseClick(w->pointsTableButton(), Qt::LeftButton);
+    QPointer<Form2> points = w->pointsWindow();
+    QTRY_COMPARE_WITH_TIMEOUT(points->statusLine()->text(),
+                              QString("Please Wait. Synchronizing Point Table..."), 3000);
+    points->close();
+    QTRY_VERIFY_WITH_TIMEOUT(points.isNull(), 2000);
+    QTest::qWait(700);
+    EXPECT_FALSE(QFile::exists(dir.filePath("out.html")));
+
+    // The next click creates it again and builds anew.
+    server.route(kTeamsFeedPath, {200, kSmallFeed, {}, HttpTestServer::Behaviour::Answer});
+    ASSERT_NE(openAndBuild(*w, true), nullptr);
+    EXPECT_TRUE(QFile::exists(dir.filePath("out.html")));
+}
+
+TEST_F(PointsTableTest, FailedLoadLeavesTheOlderPageAndABlankView) {
+    QFile old(dir.filePath("out.html"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("older page");
+    old.close();
+    for (const HttpTestServer::Route& route :
+         {HttpTestServer::Route{404, "Not here", {}, HttpTestServer::Behaviour::Answer},
+          HttpTestServer::Route{200, "<teams><team>", {}, HttpTestServer::Behaviour::Answer}}) {
+        server.route(kTeamsFeedPath, route);
+        auto w = board();
+        Form2* points = openAndBuild(*w, false);
+        ASSERT_NE(points, nullptr);
+        EXPECT_EQ(points->statusLine()->text(), "Trouble in Synchronizing Game Info... ");
+        EXPECT_TRUE(points->view()->toPlainText().isEmpty());
+        EXPECT_EQ(readAll(dir.filePath("out.html")), "older page");
+        points->close();
+    }
+}
+
+TEST_F(PointsTableTest, TeamWithoutAChildIsReportedAndNothingIsWritten) {
+    QByteArray broken = team(2, "Marovia", "A", "4");
+    broken.replace("<played>3</played>", "");
+    server.route(kTeamsFeedPath, {200, teamsFeed(team(1, "Valdoria", "A", "7") + broken),
+                                  {}, HttpTestServer::Behaviour::Answer});
+    auto w = board();
+    QTest::mouseClick(w->pointsTableButton(), Qt::LeftButton);
+    Form2* points = w->pointsWindow();
+    QSignalSpy problems(points, &Form2::problemReported);
+    QSignalSpy built(points, &Form2::built);
+    ASSERT_TRUE(built.wait(5000));
+    ASSERT_EQ(problems.count(), 1);
+    const QString message = problems.at(0).at(0).toString();
+    EXPECT_TRUE(message.contains("Team 2 (Marovia)")) << message.toStdString();
+    EXPECT_TRUE(message.contains("\"played\"")) << message.toStdString();
+    EXPECT_EQ(points->statusLine()->text(), "Trouble in Synchronizing Game Info... ");
+    EXPECT_FALSE(QFile::exists(dir.filePath("out.html")));
+    EXPECT_TRUE(points->isVisible());
+    EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(PointsTableTest, PageFileThatCannotBeWrittenIsReported) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir("out.html"));
+    auto w = board();
+    QTest::mouseClick(w->pointsTableButton(), Qt::LeftButton);
+    Form2* points = w->pointsWindow();
+    QSignalSpy problems(points, &Form2::problemReported);
+    QSignalSpy built(points, &Form2::built);
+    ASSERT_TRUE(built.wait(5000));
+    ASSERT_EQ(problems.count(), 1);
+    EXPECT_TRUE(problems.at(0).at(0).toString().contains("out.html"));
+    EXPECT_EQ(points->statusLine()->text(), "Trouble in Synchronizing Game Info... ");
+    EXPECT_TRUE(points->view()->toPlainText().isEmpty());
+}
+
+TEST_F(PointsTableTest, EmptyTeamsListGivesTheHeaderRowOnly) {
+    server.route(kTeamsFeedPath, {200, teamsFeed(""), {}, HttpTestServer::Behaviour::Answer});
+    auto w = board();
+    Form2* points = openAndBuild(*w, true);
+    ASSERT_NE(points, nullptr);
+    const QByteArray page = readAll(dir.filePath("out.html"));
+    EXPECT_TRUE(page.endsWith("<td>Points</td></tr></table></body></html>\r\n")) << page.toStdString();
+    EXPECT_TRUE(points->view()->toPlainText().contains("Goals Against"));
+}
+
+}  // namespace
+}  // namespace calvora

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+#include "frmmain.h"
+#include "support/httptestserver.h"
+#include "testdata.h"
+
+namespace calvora {
+
+inline QString sampleFile(const char* name) { return QString::fromStdString(samplePath(name)); }
+
+// A program folder of its own, a loopback feed server with the sample matches, and no window
+// left open afterwards (details and points windows have no owner and would outlive a test).
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(server.listen());
+        server.serveFile(kMatchesFeedPath, sampleFile("calvoramatches.xml"));
+        server.serveFile(kTeamsFeedPath, sampleFile("calvorateams.xml"));
+    }
+
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    MainWindowSettings settings(std::optional<qreal> dpi = 96.0) {
+        MainWindowSettings s;
+        s.feedServer = server.baseUrl();
+        s.programDirectory = dir.path();
+        s.homePage = QStringLiteral("https://calvora.example/");
+        s.logicalDpi = dpi;
+        s.openLink = [this](const QString& address) {
+            openedLinks << address;
+            return false;  // as when no browser is installed
+        };
+        s.feedTimeoutMs = 500;
+        return s;
+    }
+
+    // A loaded, shown window whose synchronisation has ended.
+    std::unique_ptr<FrmMain> synchronisedWindow() {
+        auto w = std::make_unique<FrmMain>(settings());
+        QSignalSpy spy(w.get(), &FrmMain::synchronised);
+        EXPECT_EQ(w->load(), std::nullopt);
+        w->show();
+        EXPECT_TRUE(spy.wait(5000));
+        return w;
+    }
+
+    QTemporaryDir dir;
+    HttpTestServer server;
+    QStringList openedLinks;
+};
+
+}  // namespace calvora

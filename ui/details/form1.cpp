@@ -1,0 +1,52 @@
+#include "form1.h"
+
+#include "windowplacement.h"
+
+namespace calvora {
+
+namespace {
+
+const QColor kWindowColour(233, 255, 154);
+
+}  // namespace
+
+Form1::Form1(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("Form1"));
+    MakeToolWindow(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(248, 442);
+
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(8, 12, 227, 418);
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(9);
+    font.setBold(true);
+    Label1->setFont(font);
+    // Feed texts are shown as written, never as markup.
+    Label1->setTextFormat(Qt::PlainText);
+    Label1->setWordWrap(true);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label1->setFrameShape(QFrame::Box);
+    Label1->setFrameShadow(QFrame::Plain);
+    Label1->setLineWidth(1);
+    QPalette labelPalette = Label1->palette();
+    labelPalette.setColor(QPalette::WindowText, Qt::black);
+    Label1->setPalette(labelPalette);
+
+    // Load steps: the colour, then the place.
+    QPalette windowPalette = palette();
+    windowPalette.setColor(QPalette::Window, kWindowColour);
+    setPalette(windowPalette);
+    setAutoFillBackground(true);
+    CentreOnPrimaryScreen(this);
+}
+
+void Form1::showDetails(const QString& text, const QString& caption) {
+    QString lines = text;
+    lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    Label1->setText(lines);
+    setWindowTitle(caption);
+}
+
+}  // namespace calvora

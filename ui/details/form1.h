@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QLabel>
+#include <QWidget>
+
+namespace calvora {
+
+// The match details window: one label with the details text of the match clicked last.
+// Created on first use and discarded when the user closes it.
+class Form1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form1(QWidget* parent = nullptr);
+
+    // Replaces text and caption; the text's CR LF line ends become the label's lines.
+    void showDetails(const QString& text, const QString& caption);
+
+    QLabel* detailsLabel() const { return Label1; }
+
+private:
+    QLabel* Label1 = nullptr;
+};
+
+}  // namespace calvora

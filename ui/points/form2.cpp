@@ -1,0 +1,114 @@
+#include "form2.h"
+
+#include <QDir>
+#include <QMessageBox>
+#include <QUrl>
+
+#include "pointspage.h"
+#include "programfiles.h"
+#include "windowplacement.h"
+
+namespace calvora {
+
+namespace {
+
+const QColor kWindowColour(233, 255, 154);
+constexpr const char* kPageFile = "out.html";
+
+}  // namespace
+
+Form2::Form2(PointsWindowSettings settings, QWidget* parent)
+    : QWidget(parent), m_settings(std::move(settings)) {
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Points Table"));
+    MakeToolWindow(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(535, 389);
+
+    wb1 = new QTextBrowser(this);
+    wb1->setObjectName(QStringLiteral("wb1"));
+    wb1->setGeometry(1, 4, 528, 365);
+    wb1->setFrameShape(QFrame::NoFrame);
+    // A view of one local page: it follows no link and fetches nothing.
+    wb1->setOpenLinks(false);
+    wb1->setOpenExternalLinks(false);
+
+    lblBr = new QLabel(this);
+    lblBr->setObjectName(QStringLiteral("lblBr"));
+    lblBr->setGeometry(1, 374, 705, 15);  // wider than the window, which cuts it off
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(8.25);
+    font.setBold(true);
+    lblBr->setFont(font);
+    lblBr->setTextFormat(Qt::PlainText);
+    lblBr->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QPalette statusPalette = lblBr->palette();
+    statusPalette.setColor(QPalette::WindowText, QColor(192, 0, 0));
+    lblBr->setPalette(statusPalette);
+
+    m_loader.setTimeoutMs(m_settings.feedTimeoutMs);
+    connect(&m_loader, &FeedLoader::finished, this, &Form2::onTeamsLoaded);
+    Timer1.setSingleShot(true);
+    Timer1.setInterval(1000);
+    connect(&Timer1, &QTimer::timeout, this, &Form2::showpoints);
+
+    // Load steps: the colour, the place, then the build timer.
+    QPalette windowPalette = palette();
+    windowPalette.setColor(QPalette::Window, kWindowColour);
+    setPalette(windowPalette);
+    setAutoFillBackground(true);
+    CentreOnPrimaryScreen(this);
+    Timer1.start();
+}
+
+QString Form2::pagePath() const {
+    return QDir(m_settings.programDirectory).filePath(QString::fromLatin1(kPageFile));
+}
+
+void Form2::showpoints() {
+    // Disarmed before the download: one build per window.
+    Timer1.stop();
+    if (m_loader.isLoading()) return;
+    lblBr->setText(QString::fromLatin1(kPointsWaitingText));
+    m_loader.start(FeedAddress(m_settings.feedServer, kTeamsFeedPath));
+}
+
+void Form2::onTeamsLoaded(bool ok) {
+    if (!ok) {
+        lblBr->setText(QString::fromLatin1(kTroubleText));
+        emit built(false);
+        return;
+    }
+    pointsDoc = m_loader.takeDocument();
+    lblBr->setText(QString());
+
+    const auto teams = ReadTeams(*pointsDoc);
+    if (!teams) {
+        reportProblem(QStringLiteral("The points table cannot be built. %1")
+                          .arg(QString::fromStdString(teams.error().message())));
+        return;
+    }
+    // UTF-8, which the view reads too, so every team name shows as the feed writes it.
+    const QByteArray page = QByteArray::fromStdString(BuildPointsPage(*teams)) + "\r\n";
+    if (const auto error = WriteFileAtomically(pagePath(), page)) {
+        reportProblem(QStringLiteral("The points table cannot be saved to %1: %2.")
+                          .arg(QDir::toNativeSeparators(pagePath()), *error));
+        return;
+    }
+    wb1->setSource(QUrl::fromLocalFile(pagePath()), QTextDocument::HtmlResource);
+    emit built(true);
+}
+
+void Form2::reportProblem(const QString& message) {
+    lblBr->setText(QString::fromLatin1(kTroubleText));
+    emit problemReported(message);
+    // Not modal: the board and this window stay usable while the message is up.
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Points Table"), message,
+                                QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
+    emit built(false);
+}
+
+}  // namespace calvora

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QLabel>
+#include <QString>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+
+#include "feeddocument.h"
+#include "feedloader.h"
+#include "statustexts.h"
+
+namespace calvora {
+
+struct PointsWindowSettings {
+    QString feedServer;        // as for the main window
+    QString programDirectory;  // where out.html is written
+    int feedTimeoutMs = FeedLoader::kDefaultTimeoutMs;
+};
+
+// The points table window. One second after it is created it loads the teams feed, writes the
+// standings page to out.html and shows that file; closing it discards the window and its build.
+class Form2 : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form2(PointsWindowSettings settings, QWidget* parent = nullptr);
+
+    void showpoints();
+
+    QString pagePath() const;
+    QLabel* statusLine() const { return lblBr; }
+    QTextBrowser* view() const { return wb1; }
+    QTimer* buildTimer() { return &Timer1; }
+
+signals:
+    // The build has ended: the page is shown, or the status line tells why not.
+    void built(bool shown);
+    // A problem the user is told about in a message, besides the status line.
+    void problemReported(const QString& message);
+
+private:
+    void onTeamsLoaded(bool ok);
+    void reportProblem(const QString& message);
+
+    PointsWindowSettings m_settings;
+    QTextBrowser* wb1 = nullptr;
+    QLabel* lblBr = nullptr;
+    QTimer Timer1;
+    FeedLoader m_loader;
+    std::unique_ptr<FeedDocument> pointsDoc;
+};
+
+}  // namespace calvora

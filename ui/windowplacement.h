@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+namespace calvora {
+
+// Where a window of the given outer size stands centred on a screen: halves of a pixel are
+// rounded down, and nothing keeps the window on the screen.
+QPoint CentredTopLeft(const QRect& screen, const QSize& outer);
+
+// Centres the window's outer rectangle on the primary screen now, and once more right after it
+// is first shown, when the window manager has added its frame.
+void CentreOnPrimaryScreen(QWidget* window);
+
+// The three windows' frame: a small caption with a close box only, no taskbar entry. Each one
+// keeps the program running while it is open.
+void MakeToolWindow(QWidget* window);
+
+}  // namespace calvora
