@@ -56,11 +56,13 @@ FillResult FillBoard(const FeedDocument& matchDoc, const KickoffOffsets& offsets
         const std::string offset = offsets.forKickoff(*date, *time);
         const int slot = static_cast<int>(*number - 1);
         const LocalKickoff local = ConvertKickoff(*date, *time, offset, true);
-        if (!local.localDate) return stop(std::string("date: ") + describe(local.localDate.error()));
+        if (!local.localDate)
+            return stop(std::string("date: ") + describe(local.localDate.error()));
         if (slot >= kSlotCount) return stop("no slot for match " + *numberText);
         board.setDateCell(slot, *local.localDate);
 
-        if (!local.displayTime) return stop(std::string("time: ") + describe(local.displayTime.error()));
+        if (!local.displayTime)
+            return stop(std::string("time: ") + describe(local.displayTime.error()));
         board.setTimeCell(slot, *local.displayTime);
 
         if (!fields.has(Team1)) return stop("no team1");

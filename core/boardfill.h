@@ -13,7 +13,7 @@ inline constexpr int kSlotCount = 64;
 
 // What the filling writes to; the main window plugs its labels in behind it.
 class BoardSink {
-public:
+  public:
     virtual ~BoardSink() = default;
     virtual void setDateCell(int slot, const std::string& text) = 0;
     virtual void setTimeCell(int slot, const std::string& text) = 0;
@@ -23,7 +23,7 @@ public:
 
 // Match elements by match number, entries 1 to n; empty until a feed has loaded.
 class MatchTable {
-public:
+  public:
     void reset(std::size_t count) { m_entries.assign(count, FeedRecord()); }
     std::size_t size() const { return m_entries.size(); }
     bool has(long long number) const {
@@ -31,17 +31,19 @@ public:
                !m_entries[number - 1].isNull();
     }
     // The element filed under `number`; a null record when there is none.
-    FeedRecord at(long long number) const { return has(number) ? m_entries[number - 1] : FeedRecord(); }
+    FeedRecord at(long long number) const {
+        return has(number) ? m_entries[number - 1] : FeedRecord();
+    }
     void store(std::size_t number, FeedRecord record) { m_entries[number - 1] = record; }
 
-private:
+  private:
     std::vector<FeedRecord> m_entries;
 };
 
 struct FillResult {
-    int matchesFilled = 0;  // match elements handled completely
-    bool complete = true;   // false when a bad match ended the filling
-    std::string stopReason; // where and why it ended, for tests and diagnostics
+    int matchesFilled = 0;   // match elements handled completely
+    bool complete = true;    // false when a bad match ended the filling
+    std::string stopReason;  // where and why it ended, for tests and diagnostics
 };
 
 // Files every match element of a loaded matches feed under its number and writes the board

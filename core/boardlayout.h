@@ -17,8 +17,8 @@ struct SlotGeometry {
 
 // A block of the artwork: a group or a knock-out round, with its match rows top to bottom.
 struct BoardBlock {
-    std::string title;           // "Group A", "Round of 16", ...
-    std::vector<int> matches;    // match numbers, one per row
+    std::string title;         // "Group A", "Round of 16", ...
+    std::vector<int> matches;  // match numbers, one per row
     int dateX, timeX, score1X, score2X;
     int firstRowY;
 };

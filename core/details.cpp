@@ -28,10 +28,14 @@ DetailsText ComposeMatchDetails(const MatchTable& matchNodes, int slot,
     const FeedRecord match = matchNodes.at(static_cast<long long>(slot) + 1);
     MatchFields f;
     const std::pair<const char*, std::string*> reads[] = {
-        {"number", &f.number},         {"venue", &f.venue},
-        {"date", &f.date},             {"time", &f.time},
-        {"team1", &f.team1},           {"team2", &f.team2},
-        {"team1score", &f.team1score}, {"team2score", &f.team2score},
+        {"number", &f.number},
+        {"venue", &f.venue},
+        {"date", &f.date},
+        {"time", &f.time},
+        {"team1", &f.team1},
+        {"team2", &f.team2},
+        {"team1score", &f.team1score},
+        {"team2score", &f.team2score},
         {"matchnotes", &f.matchnotes},
     };
     for (const auto& [name, field] : reads) {

@@ -19,7 +19,7 @@ Unexpected<E> makeUnexpected(E error) {
 // A value or the reason there is none; the caller has to look before taking the value.
 template <class T, class E>
 class Expected {
-public:
+  public:
     Expected(T value) : m_state(std::in_place_index<0>, std::move(value)) {}
     Expected(Unexpected<E> failure) : m_state(std::in_place_index<1>, std::move(failure.error)) {}
 
@@ -33,7 +33,7 @@ public:
 
     const E& error() const { return std::get<1>(m_state); }
 
-private:
+  private:
     std::variant<T, E> m_state;
 };
 

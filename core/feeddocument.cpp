@@ -39,7 +39,7 @@ bool sameName(const char* a, const char* b) {
 // Every record below a list, as the XPath //list//record selects them: in document order, and
 // once even under nested lists. pugixml's traversal is iterative, so deep nesting is safe.
 class RecordCollector : public pugi::xml_tree_walker {
-public:
+  public:
     RecordCollector(std::string list, std::string record, std::vector<FeedRecord>& out)
         : m_list(std::move(list)), m_record(std::move(record)), m_out(out) {}
 
@@ -53,7 +53,7 @@ public:
         return true;
     }
 
-private:
+  private:
     std::string m_list, m_record;
     std::vector<FeedRecord>& m_out;
     std::vector<int> m_listDepths;
@@ -71,7 +71,9 @@ void appendText(pugi::xml_node element, std::string& out) {
 
 }  // namespace
 
-pugi::xml_node FeedRecord::firstChild(const char* name) const { return m_node.child(name); }
+pugi::xml_node FeedRecord::firstChild(const char* name) const {
+    return m_node.child(name);
+}
 
 std::string ElementText(pugi::xml_node element) {
     const pugi::xml_node only = element.first_child();

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <pugixml.hpp>
-
 #include <array>
 #include <cstddef>
 #include <initializer_list>
 #include <optional>
+#include <pugixml.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +16,7 @@ inline constexpr const char* kTeamsFeedPath = "/calvora/calvorateams.xml";
 
 // One match or team element of a loaded feed. Valid only while its FeedDocument lives.
 class FeedRecord {
-public:
+  public:
     FeedRecord() = default;
     explicit FeedRecord(pugi::xml_node node) : m_node(node) {}
 
@@ -30,7 +29,7 @@ public:
     // Whether childText(name) would give a value, without building the text.
     bool hasChild(const char* name) const { return !firstChild(name).empty(); }
 
-private:
+  private:
     pugi::xml_node firstChild(const char* name) const;
 
     pugi::xml_node m_node;
@@ -40,7 +39,7 @@ private:
 // Several children of one record found in a single pass over its children, for readers that
 // need most of a record's fields (the board reads eight of every match).
 class FeedFields {
-public:
+  public:
     static constexpr std::size_t kMaxFields = 10;
 
     // names: at most kMaxFields element names; field i is the first child called names[i].
@@ -50,7 +49,7 @@ public:
     // As FeedRecord::childText for names[field].
     std::optional<std::string> text(std::size_t field) const;
 
-private:
+  private:
     std::array<pugi::xml_node, kMaxFields> m_children{};
 };
 
@@ -65,7 +64,7 @@ struct ParseResult {
 // A parsed feed. Parsing never fetches anything: a DOCTYPE is skipped and only the five
 // predefined entities and character references are expanded.
 class FeedDocument {
-public:
+  public:
     ParseResult parse(std::string_view bytes);
 
     // Every `record` element anywhere below a `list` element, each once, in document order
@@ -75,7 +74,7 @@ public:
     std::vector<FeedRecord> matches() const { return selectRecords("matches", "match"); }
     std::vector<FeedRecord> teams() const { return selectRecords("teams", "team"); }
 
-private:
+  private:
     pugi::xml_document m_doc;
     bool m_loaded = false;
 };

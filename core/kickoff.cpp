@@ -59,7 +59,9 @@ std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
     return q;
 }
 
-bool isLeap(std::int64_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool isLeap(std::int64_t y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int daysInMonth(std::int64_t month, std::int64_t year) {
     static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -180,7 +182,8 @@ TextResult localDateOf(std::string_view matchDate, std::int64_t localMinutes, bo
 
     const auto day = readNumber(parts[0]);
     const auto month = readNumber(parts[1]);
-    const std::optional<std::int64_t> year = hasYear ? readNumber(parts[2]) : std::optional<std::int64_t>(1);
+    const std::optional<std::int64_t> year =
+        hasYear ? readNumber(parts[2]) : std::optional<std::int64_t>(1);
     // Without a year the date moves as in a common year (year 1 is one).
     if (!day || !month || !year || !isCalendarDay(*day, *month, *year)) {
         return makeUnexpected(ConversionError::NotANumber);

@@ -10,7 +10,7 @@ namespace calvora {
 // that a daylight-saving change between today and the match does not shift it by an hour.
 // Kick-offs whose date or time is not a calendar instant use the start-up offset.
 class KickoffOffsets {
-public:
+  public:
     using OffsetAtInstant = std::function<std::string(std::int64_t utcSeconds)>;
 
     explicit KickoffOffsets(std::string startupOffset, OffsetAtInstant atInstant = {})
@@ -19,7 +19,7 @@ public:
     std::string forKickoff(const std::string& matchDate, const std::string& kickoffTime) const;
     const std::string& startupOffset() const { return m_startupOffset; }
 
-private:
+  private:
     std::string m_startupOffset;
     OffsetAtInstant m_atInstant;
 };

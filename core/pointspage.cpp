@@ -30,9 +30,15 @@ Expected<std::vector<TeamRecord>, TeamReadError> ReadTeams(const FeedDocument& p
         TeamRecord team;
         std::string id;
         const std::pair<const char*, std::string*> reads[] = {
-            {"id", &id},         {"name", &team.name},   {"group", &team.group},
-            {"played", &team.played}, {"won", &team.won},     {"draw", &team.draw},
-            {"lost", &team.lost},     {"gfor", &team.gfor},   {"gagaint", &team.gagaint},
+            {"id", &id},
+            {"name", &team.name},
+            {"group", &team.group},
+            {"played", &team.played},
+            {"won", &team.won},
+            {"draw", &team.draw},
+            {"lost", &team.lost},
+            {"gfor", &team.gfor},
+            {"gagaint", &team.gagaint},
             {"points", &team.points},
         };
         for (const auto& [name, field] : reads) {
@@ -50,12 +56,23 @@ std::string EscapeHtml(const std::string& text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&#39;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;

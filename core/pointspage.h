@@ -13,9 +13,9 @@ struct TeamRecord {
 };
 
 struct TeamReadError {
-    std::size_t team = 0;   // 1-based position of the team element in the feed
-    std::string element;    // the child element that is missing
-    std::string teamName;   // empty when the name itself could not be read
+    std::size_t team = 0;  // 1-based position of the team element in the feed
+    std::string element;   // the child element that is missing
+    std::string teamName;  // empty when the name itself could not be read
     std::string message() const;
 };
 

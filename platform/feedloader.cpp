@@ -31,7 +31,9 @@ FeedLoader::FeedLoader(QObject* parent) : QObject(parent) {
     });
 }
 
-FeedLoader::~FeedLoader() { cancel(); }
+FeedLoader::~FeedLoader() {
+    cancel();
+}
 
 void FeedLoader::start(const QString& address) {
     cancel();
@@ -126,7 +128,8 @@ void FeedLoader::complete(const QByteArray& body) {
     const ParseResult parsed = document->parse(std::string_view(body.constData(), body.size()));
     m_body.clear();
     if (!parsed.ok) {
-        fail(QStringLiteral("not well-formed XML: %1").arg(QString::fromStdString(parsed.description)));
+        fail(QStringLiteral("not well-formed XML: %1")
+                 .arg(QString::fromStdString(parsed.description)));
         return;
     }
     m_document = std::move(document);

@@ -4,7 +4,6 @@
 #include <QPointer>
 #include <QString>
 #include <QTimer>
-
 #include <memory>
 
 #include "feeddocument.h"
@@ -19,8 +18,8 @@ namespace calvora {
 // after cancel() or destruction.
 class FeedLoader : public QObject {
     Q_OBJECT
-public:
-    static constexpr int kDefaultTimeoutMs = 20000;               // whole transfer, redirects included
+  public:
+    static constexpr int kDefaultTimeoutMs = 20000;  // whole transfer, redirects included
     static constexpr qint64 kMaxBodyBytes = 8 * 1024 * 1024;
 
     explicit FeedLoader(QObject* parent = nullptr);
@@ -42,10 +41,10 @@ public:
     // Why the last load failed; empty after a success.
     QString errorString() const { return m_error; }
 
-signals:
+  signals:
     void finished(bool ok);
 
-private:
+  private:
     void startFile(const QString& path);
     void startHttp(const QString& address);
     void onReadyRead();

@@ -6,7 +6,9 @@
 
 namespace calvora {
 
-std::string GetLocalOffset() { return GetLocalOffset(static_cast<std::int64_t>(std::time(nullptr))); }
+std::string GetLocalOffset() {
+    return GetLocalOffset(static_cast<std::int64_t>(std::time(nullptr)));
+}
 
 std::string GetLocalOffset(std::int64_t utcSeconds) {
     // Re-read TZ each time, so a change of the variable counts like a change of the zone.

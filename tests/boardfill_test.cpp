@@ -1,9 +1,10 @@
+#include "boardfill.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <optional>
 
-#include "boardfill.h"
 #include "testdata.h"
 
 namespace calvora {
@@ -27,8 +28,8 @@ struct RecordingBoard : BoardSink {
 std::string match(const std::string& number, const std::string& time = "14.00",
                   const std::string& s1 = "2", const std::string& s2 = "1",
                   const std::string& date = "11-06-2027") {
-    return "<match><number>" + number + "</number><venue>V</venue><date>" + date +
-           "</date><time>" + time + "</time><team1>A</team1><team2>B</team2><team1score>" + s1 +
+    return "<match><number>" + number + "</number><venue>V</venue><date>" + date + "</date><time>" +
+           time + "</time><team1>A</team1><team2>B</team2><team1score>" + s1 +
            "</team1score><team2score>" + s2 + "</team2score></match>";
 }
 
@@ -51,10 +52,10 @@ TEST(FillBoard, SampleTournamentFillsEverySlot) {
     EXPECT_EQ(nodes.size(), 64u);
     EXPECT_EQ(board.filledDates(), 64);
     EXPECT_EQ(board.date[0], "11-06");
-    EXPECT_EQ(board.time[0], "17.00");    // 11.30 UTC
-    EXPECT_EQ(board.time[3], "00.30");    // 19.00 UTC, past local midnight
+    EXPECT_EQ(board.time[0], "17.00");  // 11.30 UTC
+    EXPECT_EQ(board.time[3], "00.30");  // 19.00 UTC, past local midnight
     EXPECT_EQ(board.date[3], "12-06");
-    EXPECT_EQ(board.date[63], "10-07");   // the final at 18.30 UTC on 09-07
+    EXPECT_EQ(board.date[63], "10-07");  // the final at 18.30 UTC on 09-07
     for (int slot = 0; slot < kSlotCount; ++slot) {
         SCOPED_TRACE(slot);
         EXPECT_EQ(board.score1[slot].has_value(), slot < 40);
@@ -205,8 +206,7 @@ TEST(FillBoard, ScoresShowOnlyWhenNeitherIsTheExactPlaceholder) {
 }
 
 TEST(FillBoard, LaterDuplicateOverwritesButScoresOnlyWithAResult) {
-    const FeedDocument doc =
-        parse(match("1", "10.00", "3", "0") + match("1", "12.00", "NA", "NA"));
+    const FeedDocument doc = parse(match("1", "10.00", "3", "0") + match("1", "12.00", "NA", "NA"));
     RecordingBoard board;
     MatchTable nodes;
     EXPECT_TRUE(FillBoard(doc, KickoffOffsets("0.0"), board, nodes).complete);

@@ -1,14 +1,15 @@
+#include "boardlayout.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
-
-#include "boardlayout.h"
 
 namespace calvora {
 namespace {
 
 bool overlap(const Rect& a, const Rect& b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
 }
 
 TEST(BoardLayout, TellingSlots) {
@@ -16,14 +17,14 @@ TEST(BoardLayout, TellingSlots) {
         int slot;
         int dateX, dateY, timeX, score1X, score2X, scoreY;
     } cases[] = {
-        {0, 58, 160, 93, 158, 185, 160},    // match 1, group A first row
-        {20, 809, 200, 844, 910, 938, 200}, // match 21, group D third row
-        {21, 560, 200, 595, 659, 687, 200}, // match 22, group C third row
-        {42, 58, 413, 93, 158, 185, 413},   // match 43, group E fifth row
-        {40, 308, 413, 344, 410, 436, 413}, // match 41, group F fifth row
-        {47, 809, 433, 844, 911, 938, 433}, // match 48, group H last row
-        {48, 58, 519, 93, 158, 185, 519},   // match 49, round of 16 first row
-        {62, 809, 519, 846, 911, 938, 519}, // match 63, third place
+        {0, 58, 160, 93, 158, 185, 160},     // match 1, group A first row
+        {20, 809, 200, 844, 910, 938, 200},  // match 21, group D third row
+        {21, 560, 200, 595, 659, 687, 200},  // match 22, group C third row
+        {42, 58, 413, 93, 158, 185, 413},    // match 43, group E fifth row
+        {40, 308, 413, 344, 410, 436, 413},  // match 41, group F fifth row
+        {47, 809, 433, 844, 911, 938, 433},  // match 48, group H last row
+        {48, 58, 519, 93, 158, 185, 519},    // match 49, round of 16 first row
+        {62, 809, 519, 846, 911, 938, 519},  // match 63, third place
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.slot);

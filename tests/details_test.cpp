@@ -1,17 +1,21 @@
-#include <gtest/gtest.h>
-
 #include "details.h"
+
+#include <gtest/gtest.h>
 
 namespace calvora {
 namespace {
 
 MatchFields fullMatch() {
-    return {"17", "Aldermoor Park, Valdstad", "16-06-2027", "14.00", "Valdoria", "Marovia",
-            "2", "1", "Late winner."};
+    return {"17",          "Aldermoor Park, Valdstad",
+            "16-06-2027",  "14.00",
+            "Valdoria",    "Marovia",
+            "2",           "1",
+            "Late winner."};
 }
 
 TEST(BuildDetailsText, FullMatch) {
-    const DetailsText d = BuildDetailsText(fullMatch(), std::string("16-06-2027"), std::string("19.30"));
+    const DetailsText d =
+        BuildDetailsText(fullMatch(), std::string("16-06-2027"), std::string("19.30"));
     EXPECT_EQ(d.text,
               "Match Number : 17\r\n"
               "Venue :Aldermoor Park, Valdstad\r\n"
@@ -71,7 +75,7 @@ TEST(ComposeMatchDetails, ReadsTheSlotsMatchAndSkipsWhatFails) {
     EXPECT_EQ(ComposeMatchDetails(table, 2, india).text,
               "Match Number : 3\r\nVenue :\r\n vs  [ - ]\r\n\r\n\r\n");
     const std::string skeleton = "Match Number : \r\nVenue :\r\n vs  [ - ]\r\n\r\n\r\n";
-    EXPECT_EQ(ComposeMatchDetails(table, 3, india).text, skeleton);   // beyond the table
+    EXPECT_EQ(ComposeMatchDetails(table, 3, india).text, skeleton);  // beyond the table
     EXPECT_EQ(ComposeMatchDetails(table, -1, india).text, skeleton);
     EXPECT_EQ(ComposeMatchDetails(MatchTable(), 5, india).text, skeleton);  // nothing loaded
     EXPECT_EQ(ComposeMatchDetails(MatchTable(), 5, india).caption, "Match Number : ");

@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QScreen>
 
-#include "windowplacement.h"
+#include "windows.h"
 #include "windowtestbase.h"
 
 namespace calvora {
@@ -12,7 +12,9 @@ namespace {
 
 using DetailsWindowTest = WindowTest;
 
-QString shown(FrmMain& w) { return w.detailsWindow()->detailsLabel()->text(); }
+QString shown(FrmMain& w) {
+    return w.detailsWindow()->detailsLabel()->text();
+}
 
 const QString kSkeleton = "Match Number : \nVenue :\n vs  [ - ]\n\n\n";
 
@@ -50,7 +52,8 @@ TEST_F(DetailsWindowTest, FullMatchAndItsWindow) {
 TEST_F(DetailsWindowTest, NoResultAndEmptyNotes) {
     auto w = synchronisedWindow();
     QTest::mouseClick(w->timeCell(40), Qt::LeftButton);  // match 41, not yet played
-    EXPECT_TRUE(shown(*w).endsWith("Sable Reach vs Zephyria [NA - NA]\n\n\n")) << shown(*w).toStdString();
+    EXPECT_TRUE(shown(*w).endsWith("Sable Reach vs Zephyria [NA - NA]\n\n\n"))
+        << shown(*w).toStdString();
     EXPECT_TRUE(shown(*w).contains("Date/Time : 21-06-2027 - 18.30\n"));
 }
 
@@ -129,7 +132,8 @@ TEST_F(DetailsWindowTest, ReusedInPlaceAndCentredAgainAfterClosing) {
     ASSERT_NE(second, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(second));
     QTest::qWait(20);
-    EXPECT_EQ(second->frameGeometry().topLeft(), CentredTopLeft(screen, second->frameGeometry().size()));
+    EXPECT_EQ(second->frameGeometry().topLeft(),
+              CentredTopLeft(screen, second->frameGeometry().size()));
     EXPECT_EQ(second->windowTitle(), "Match Number : 4");
 }
 

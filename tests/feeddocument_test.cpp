@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "feeddocument.h"
+
+#include <gtest/gtest.h>
 
 namespace calvora {
 namespace {
@@ -23,7 +23,8 @@ TEST(FeedDocument, SelectsRecordsBelowAnyListInDocumentOrder) {
             <matches><match><number>4</number></match></matches>
         </match></matches>
         <other><match><number>5</number></match></other>
-    </feed>)").ok);
+    </feed>)")
+                    .ok);
     // 0 and 5 lie outside every list; 4 lies below two lists but is selected once.
     EXPECT_EQ(numbers(doc), (std::vector<std::string>{"1", "2", "3", "4"}));
 }
@@ -46,13 +47,14 @@ TEST(FeedDocument, ChildTextRules) {
         <played>1</played><played>2</played>
         <won>a<b>b<c>c</c></b><![CDATA[<d>]]>&#233;</won>
         <draw attr="x"/>
-    </team></teams>)").ok);
+    </team></teams>)")
+                    .ok);
     const auto teams = doc.teams();
     ASSERT_EQ(teams.size(), 1u);
     const FeedRecord& t = teams[0];
     EXPECT_EQ(t.childText("name"), "Gorr & Co");
-    EXPECT_EQ(t.childText("group"), "");         // present and empty: a value
-    EXPECT_EQ(t.childText("played"), "1");       // the first of two
+    EXPECT_EQ(t.childText("group"), "");              // present and empty: a value
+    EXPECT_EQ(t.childText("played"), "1");            // the first of two
     EXPECT_EQ(t.childText("won"), "abc<d>\xC3\xA9");  // joined text of all descendants
     EXPECT_EQ(t.childText("draw"), "");
     EXPECT_EQ(t.childText("lost"), std::nullopt);  // missing: no value at all
@@ -62,11 +64,7 @@ TEST(FeedDocument, ChildTextRules) {
 
 TEST(FeedDocument, RejectsWhatIsNotWellFormed) {
     const char* bodies[] = {
-        "",
-        "Not Found",
-        "<matches><match></matches>",
-        "<matches/><matches/>",
-        "\xEF\xBB\xBF",
+        "", "Not Found", "<matches><match></matches>", "<matches/><matches/>", "\xEF\xBB\xBF",
     };
     for (const char* body : bodies) {
         SCOPED_TRACE(body);
@@ -82,10 +80,12 @@ TEST(FeedDocument, DoctypeNeitherFetchesNorExpands) {
     std::string bomb = R"(<?xml version="1.0"?><!DOCTYPE lolz [<!ENTITY lol "lol">)";
     for (int i = 1; i <= 9; ++i) {
         bomb += "<!ENTITY lol" + std::to_string(i) + " \"";
-        for (int j = 0; j < 10; ++j) bomb += "&lol" + (i == 1 ? std::string() : std::to_string(i - 1)) + ";";
+        for (int j = 0; j < 10; ++j)
+            bomb += "&lol" + (i == 1 ? std::string() : std::to_string(i - 1)) + ";";
         bomb += "\">";
     }
-    bomb += R"(<!ENTITY ext SYSTEM "file:///etc/passwd">]><matches><match><number>&lol9;&ext;</number></match></matches>)";
+    bomb +=
+        R"(<!ENTITY ext SYSTEM "file:///etc/passwd">]><matches><match><number>&lol9;&ext;</number></match></matches>)";
     FeedDocument doc;
     const ParseResult result = doc.parse(bomb);
     if (result.ok) {

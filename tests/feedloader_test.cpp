@@ -1,3 +1,5 @@
+#include "feedloader.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -5,7 +7,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
-#include "feedloader.h"
 #include "support/httptestserver.h"
 #include "testdata.h"
 
@@ -17,7 +18,7 @@ const QByteArray kSmallFeed =
     "</matches></tournament>";
 
 class FeedLoaderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(server.listen()); }
     QString url(const char* path) const { return server.baseUrl() + QLatin1String(path); }
 
@@ -40,11 +41,11 @@ TEST_F(FeedLoaderTest, FailsForEveryBadAnswer) {
     HttpTestServer::Route notFound{404, kSmallFeed, {}, HttpTestServer::Behaviour::Answer};
     HttpTestServer::Route serverError{500, kSmallFeed, {}, HttpTestServer::Behaviour::Answer};
     HttpTestServer::Route notModified{304, {}, {}, HttpTestServer::Behaviour::Answer};
-    HttpTestServer::Route html{200, "<html><body><p>Maintenance<br></body></html>", {},
-                               HttpTestServer::Behaviour::Answer};
+    HttpTestServer::Route html{
+        200, "<html><body><p>Maintenance<br></body></html>", {}, HttpTestServer::Behaviour::Answer};
     HttpTestServer::Route empty{200, {}, {}, HttpTestServer::Behaviour::Answer};
-    HttpTestServer::Route oversized{200, QByteArray(9 * 1024 * 1024, ' '), {},
-                                    HttpTestServer::Behaviour::Answer};
+    HttpTestServer::Route oversized{
+        200, QByteArray(9 * 1024 * 1024, ' '), {}, HttpTestServer::Behaviour::Answer};
     oversized.body.prepend("<matches>").append("</matches>");
     server.route("/404", notFound);
     server.route("/500", serverError);
@@ -68,14 +69,15 @@ TEST_F(FeedLoaderTest, RefusedConnectionFails) {
 }
 
 TEST_F(FeedLoaderTest, FollowsRedirects) {
-    server.route("/moved", {302, {}, {{"Location", url("/feed.xml").toLatin1()}},
-                            HttpTestServer::Behaviour::Answer});
+    server.route(
+        "/moved",
+        {302, {}, {{"Location", url("/feed.xml").toLatin1()}}, HttpTestServer::Behaviour::Answer});
     server.route("/feed.xml", {200, kSmallFeed, {}, HttpTestServer::Behaviour::Answer});
     ASSERT_TRUE(loader.load(url("/moved"))) << loader.errorString().toStdString();
     EXPECT_EQ(loader.document()->matches().size(), 1u);
 
-    server.route("/to-missing", {301, {}, {{"Location", "/nothing-here"}},
-                                 HttpTestServer::Behaviour::Answer});
+    server.route("/to-missing",
+                 {301, {}, {{"Location", "/nothing-here"}}, HttpTestServer::Behaviour::Answer});
     EXPECT_FALSE(loader.load(url("/to-missing")));
 }
 

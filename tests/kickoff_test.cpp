@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "kickoff.h"
+
+#include <gtest/gtest.h>
 
 namespace calvora {
 namespace {
@@ -59,7 +59,7 @@ TEST(KickoffConversion, DisplayTextPadsHoursAndMinutes) {
     const struct {
         const char* local;
         const char* display;
-    } cases[] = {{"19.30", "19.30"}, {"4.0", "04.00"}, {"0.0", "00.00"},
+    } cases[] = {{"19.30", "19.30"}, {"4.0", "04.00"},  {"0.0", "00.00"},
                  {"9.15", "09.15"},  {"14.5", "14.05"}, {"0.15", "00.15"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.local);
@@ -171,7 +171,8 @@ TEST(KickoffConversion, FailuresAreMissingPartOrNotANumber) {
 TEST(KickoffConversion, NeverShowsAnHourOutsideTheDay) {
     for (const char* offset : {"-14.0", "-5.45", "0.0", "4.0", "12.0"}) {
         for (int minutes = 0; minutes < 24 * 60; minutes += 7) {
-            const std::string time = std::to_string(minutes / 60) + "." + std::to_string(minutes % 60);
+            const std::string time =
+                std::to_string(minutes / 60) + "." + std::to_string(minutes % 60);
             const auto local = ToLocalTime(time, offset);
             ASSERT_TRUE(local);
             const auto display = KickoffDisplayText(*local);

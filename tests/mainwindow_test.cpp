@@ -11,8 +11,8 @@
 #include <QTest>
 
 #include "programfiles.h"
+#include "windows.h"
 #include "windowtestbase.h"
-#include "windowplacement.h"
 
 namespace calvora {
 namespace {
@@ -27,8 +27,12 @@ void expectLabel(QLabel* label, QRect geometry, const char* family, qreal points
     EXPECT_EQ(label->font().bold(), bold);
 }
 
-QColor background(QLabel* label) { return label->palette().color(QPalette::Window); }
-QColor text(QLabel* label) { return label->palette().color(QPalette::WindowText); }
+QColor background(QLabel* label) {
+    return label->palette().color(QPalette::Window);
+}
+QColor text(QLabel* label) {
+    return label->palette().color(QPalette::WindowText);
+}
 
 TEST(CentredTopLeft, HalvesTheSpareRoomAndNeverClamps) {
     EXPECT_EQ(CentredTopLeft(QRect(0, 0, 1920, 1080), QSize(1000, 725)), QPoint(460, 177));
@@ -118,9 +122,10 @@ TEST_F(MainWindowTest, DesignLooksBeforeStartUpAndRunTimeLooksAfter) {
 
     QLabel* instruction = w.instructionText();
     expectLabel(instruction, {281, 80, 349, 32}, "Arial", 6.75, true);
-    EXPECT_EQ(instruction->text().split('\n'),
-              QStringList({"* Click on the score boxes of each game with scores to view match details",
-                           "All times given are in your current local timezone"}));
+    EXPECT_EQ(
+        instruction->text().split('\n'),
+        QStringList({"* Click on the score boxes of each game with scores to view match details",
+                     "All times given are in your current local timezone"}));
     EXPECT_FALSE(instruction->autoFillBackground());
 
     QLabel* status = w.statusLine();

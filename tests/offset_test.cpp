@@ -14,11 +14,24 @@ TEST(FormatOffsetText, WritesEveryTotalAsHoursPointMinutes) {
         int total;
         const char* text;
     } cases[] = {
-        {-840, "-14.0"}, {-345, "-5.45"}, {-330, "-5.30"}, {-305, "-5.5"}, {-120, "-2.0"},
-        {-60, "-1.0"},   {-30, "-0.30"},  {-59, "-0.59"},  {-15, "-0.15"}, {0, "0.0"},
-        {30, "0.30"},    {150, "2.30"},   {240, "4.0"},    {300, "5.0"},   {720, "12.0"},
+        {-840, "-14.0"},
+        {-345, "-5.45"},
+        {-330, "-5.30"},
+        {-305, "-5.5"},
+        {-120, "-2.0"},
+        {-60, "-1.0"},
+        {-30, "-0.30"},
+        {-59, "-0.59"},
+        {-15, "-0.15"},
+        {0, "0.0"},
+        {30, "0.30"},
+        {150, "2.30"},
+        {240, "4.0"},
+        {300, "5.0"},
+        {720, "12.0"},
         // Bounds of a 32-bit total: no overflow in the magnitude.
-        {INT32_MIN, "-35791394.8"}, {INT32_MAX, "35791394.7"},
+        {INT32_MIN, "-35791394.8"},
+        {INT32_MAX, "35791394.7"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.total);
@@ -28,7 +41,7 @@ TEST(FormatOffsetText, WritesEveryTotalAsHoursPointMinutes) {
 
 // Sets TZ for one test and puts the old value back afterwards.
 class ScopedTimeZone {
-public:
+  public:
     explicit ScopedTimeZone(const char* zone) {
         if (const char* old = std::getenv("TZ")) m_old = old;
         setenv("TZ", zone, 1);
@@ -41,7 +54,7 @@ public:
         }
     }
 
-private:
+  private:
     std::optional<std::string> m_old;
 };
 
@@ -58,10 +71,14 @@ TEST(GetLocalOffset, ReadsTheZoneOfTheTzVariableAtAnInstant) {
         std::int64_t instant;
         const char* text;
     } cases[] = {
-        {"Asia/Kolkata", kJune, "-5.30"},        {"Asia/Kathmandu", kJune, "-5.45"},
-        {"Pacific/Kiritimati", kJune, "-14.0"},  {"America/New_York", kJune, "4.0"},
-        {"America/New_York", kDecember, "5.0"},  {"Europe/London", kJune, "-1.0"},
-        {"Europe/London", kDecember, "0.0"},     {"America/St_Johns", kJune, "2.30"},
+        {"Asia/Kolkata", kJune, "-5.30"},
+        {"Asia/Kathmandu", kJune, "-5.45"},
+        {"Pacific/Kiritimati", kJune, "-14.0"},
+        {"America/New_York", kJune, "4.0"},
+        {"America/New_York", kDecember, "5.0"},
+        {"Europe/London", kJune, "-1.0"},
+        {"Europe/London", kDecember, "0.0"},
+        {"America/St_Johns", kJune, "2.30"},
         {"UTC", kJune, "0.0"},
     };
     for (const auto& c : cases) {

@@ -1,6 +1,7 @@
+#include "pointspage.h"
+
 #include <gtest/gtest.h>
 
-#include "pointspage.h"
 #include "testdata.h"
 
 namespace calvora {
@@ -20,7 +21,8 @@ std::string group(const std::string& g) {
            "</td></tr>";
 }
 std::string row(const std::string& name) {
-    return "<tr><td>" + name + "</td><td>3</td><td>2</td><td>1</td><td>0</td><td>5</td><td>2</td><td>7</td></tr>";
+    return "<tr><td>" + name +
+           "</td><td>3</td><td>2</td><td>1</td><td>0</td><td>5</td><td>2</td><td>7</td></tr>";
 }
 TeamRecord team(const std::string& name, const std::string& g) {
     return {name, g, "3", "2", "1", "0", "5", "2", "7"};
@@ -71,8 +73,8 @@ TEST(ReadTeams, SampleFeedInFeedOrder) {
 }
 
 TEST(ReadTeams, EveryChildIsRequiredIdIncluded) {
-    const char* children[] = {"id", "name", "group", "played", "won",
-                              "draw", "lost", "gfor", "gagaint", "points"};
+    const char* children[] = {"id",   "name", "group", "played",  "won",
+                              "draw", "lost", "gfor",  "gagaint", "points"};
     for (const char* missing : children) {
         SCOPED_TRACE(missing);
         std::string second;
@@ -89,7 +91,8 @@ TEST(ReadTeams, EveryChildIsRequiredIdIncluded) {
         ASSERT_FALSE(teams);
         EXPECT_EQ(teams.error().team, 2u);
         EXPECT_EQ(teams.error().element, missing);
-        EXPECT_NE(teams.error().message().find(std::string("\"") + missing + "\""), std::string::npos);
+        EXPECT_NE(teams.error().message().find(std::string("\"") + missing + "\""),
+                  std::string::npos);
     }
 }
 

@@ -14,7 +14,8 @@ using PointsWindowTest = WindowTest;
 QByteArray team(int id, const QByteArray& name, const QByteArray& group, const QByteArray& points) {
     return "<team><id>" + QByteArray::number(id) + "</id><name>" + name + "</name><group>" + group +
            "</group><played>3</played><won>1</won><draw>1</draw><lost>1</lost><gfor>4</gfor>"
-           "<gagaint>4</gagaint><points>" + points + "</points></team>";
+           "<gagaint>4</gagaint><points>" +
+           points + "</points></team>";
 }
 
 QByteArray teamsFeed(const QByteArray& teams) {
@@ -23,7 +24,10 @@ QByteArray teamsFeed(const QByteArray& teams) {
 }
 
 const QByteArray kSmallFeed = teamsFeed(team(1, "Gorr &amp; Co", "A", "7") +
-                                        team(2, "Cura\xC3\xA7" "ao", "A", "4") +
+                                        team(2,
+                                             "Cura\xC3\xA7"
+                                             "ao",
+                                             "A", "4") +
                                         team(3, "T\xC3\xBCrkiye", "B", "9"));
 
 QByteArray readAll(const QString& path) {
@@ -32,7 +36,7 @@ QByteArray readAll(const QString& path) {
 }
 
 class PointsTableTest : public PointsWindowTest {
-protected:
+  protected:
     // Clicks the Points Table button and waits for the build of the window it opens.
     Form2* openAndBuild(FrmMain& board, bool expectShown) {
         QTest::mouseClick(board.pointsTableButton(), Qt::LeftButton);
@@ -43,6 +47,18 @@ protected:
         EXPECT_TRUE(built.wait(5000));
         EXPECT_EQ(built.value(0).value(0).toBool(), expectShown);
         return points;
+    }
+
+    // Clicks the button, waits for the build and gives the problems the user was told about.
+    QStringList buildReportingProblems(FrmMain& board) {
+        QTest::mouseClick(board.pointsTableButton(), Qt::LeftButton);
+        Form2* points = board.pointsWindow();
+        QSignalSpy problems(points, &Form2::problemReported);
+        QSignalSpy built(points, &Form2::built);
+        EXPECT_TRUE(built.wait(5000));
+        QStringList messages;
+        for (const auto& call : problems) messages << call.at(0).toString();
+        return messages;
     }
 
     std::unique_ptr<FrmMain> board() {
@@ -67,17 +83,26 @@ TEST_F(PointsTableTest, BuildsThePageFileByteForByteAndShowsIt) {
         "<tr><td>Team</td><td>Played</td><td>Won</td><td>Draw</td><td>Lost</td><td>Goals For</td>"
         "<td>Goals Against</td><td>Points</td></tr>"
         "<tr><td colspan=8>&nbsp;</td></tr><tr><td colspan=8 class='bld'>Group A</td></tr>"
-        "<tr><td>Gorr &amp; Co" + row + "7</td></tr>"
-        "<tr><td>Cura\xC3\xA7" "ao" + row + "4</td></tr>"
+        "<tr><td>Gorr &amp; Co" +
+        row +
+        "7</td></tr>"
+        "<tr><td>Cura\xC3\xA7"
+        "ao" +
+        row +
+        "4</td></tr>"
         "<tr><td colspan=8>&nbsp;</td></tr><tr><td colspan=8 class='bld'>Group B</td></tr>"
-        "<tr><td>T\xC3\xBCrkiye" + row + "9</td></tr>"
+        "<tr><td>T\xC3\xBCrkiye" +
+        row +
+        "9</td></tr>"
         "</table></body></html>\r\n";
     EXPECT_EQ(readAll(dir.filePath("out.html")), expected);
     EXPECT_EQ(points->pagePath(), dir.filePath("out.html"));
 
     const QString onScreen = points->view()->toPlainText();
     EXPECT_TRUE(onScreen.contains("Gorr & Co")) << onScreen.toStdString();
-    EXPECT_TRUE(onScreen.contains(QString::fromUtf8("Cura\xC3\xA7" "ao")));
+    EXPECT_TRUE(
+        onScreen.contains(QString::fromUtf8("Cura\xC3\xA7"
+                                            "ao")));
     EXPECT_TRUE(onScreen.contains(QString::fromUtf8("T\xC3\xBCrkiye")));
     EXPECT_TRUE(onScreen.contains("Group B"));
     EXPECT_EQ(points->statusLine()->text(), "");
@@ -168,16 +193,15 @@ TEST_F(PointsTableTest, FailedLoadLeavesTheOlderPageAndABlankView) {
 TEST_F(PointsTableTest, TeamWithoutAChildIsReportedAndNothingIsWritten) {
     QByteArray broken = team(2, "Marovia", "A", "4");
     broken.replace("<played>3</played>", "");
-    server.route(kTeamsFeedPath, {200, teamsFeed(team(1, "Valdoria", "A", "7") + broken),
-                                  {}, HttpTestServer::Behaviour::Answer});
+    server.route(kTeamsFeedPath, {200,
+                                  teamsFeed(team(1, "Valdoria", "A", "7") + broken),
+                                  {},
+                                  HttpTestServer::Behaviour::Answer});
     auto w = board();
-    QTest::mouseClick(w->pointsTableButton(), Qt::LeftButton);
+    const QStringList problems = buildReportingProblems(*w);
     Form2* points = w->pointsWindow();
-    QSignalSpy problems(points, &Form2::problemReported);
-    QSignalSpy built(points, &Form2::built);
-    ASSERT_TRUE(built.wait(5000));
-    ASSERT_EQ(problems.count(), 1);
-    const QString message = problems.at(0).at(0).toString();
+    ASSERT_EQ(problems.size(), 1);
+    const QString message = problems.first();
     EXPECT_TRUE(message.contains("Team 2 (Marovia)")) << message.toStdString();
     EXPECT_TRUE(message.contains("\"played\"")) << message.toStdString();
     EXPECT_EQ(points->statusLine()->text(), "Trouble in Synchronizing Game Info... ");
@@ -189,13 +213,10 @@ TEST_F(PointsTableTest, TeamWithoutAChildIsReportedAndNothingIsWritten) {
 TEST_F(PointsTableTest, PageFileThatCannotBeWrittenIsReported) {
     ASSERT_TRUE(QDir(dir.path()).mkdir("out.html"));
     auto w = board();
-    QTest::mouseClick(w->pointsTableButton(), Qt::LeftButton);
+    const QStringList problems = buildReportingProblems(*w);
     Form2* points = w->pointsWindow();
-    QSignalSpy problems(points, &Form2::problemReported);
-    QSignalSpy built(points, &Form2::built);
-    ASSERT_TRUE(built.wait(5000));
-    ASSERT_EQ(problems.count(), 1);
-    EXPECT_TRUE(problems.at(0).at(0).toString().contains("out.html"));
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems.first().contains("out.html"));
     EXPECT_EQ(points->statusLine()->text(), "Trouble in Synchronizing Game Info... ");
     EXPECT_TRUE(points->view()->toPlainText().isEmpty());
 }
@@ -206,7 +227,8 @@ TEST_F(PointsTableTest, EmptyTeamsListGivesTheHeaderRowOnly) {
     Form2* points = openAndBuild(*w, true);
     ASSERT_NE(points, nullptr);
     const QByteArray page = readAll(dir.filePath("out.html"));
-    EXPECT_TRUE(page.endsWith("<td>Points</td></tr></table></body></html>\r\n")) << page.toStdString();
+    EXPECT_TRUE(page.endsWith("<td>Points</td></tr></table></body></html>\r\n"))
+        << page.toStdString();
     EXPECT_TRUE(points->view()->toPlainText().contains("Goals Against"));
 }
 

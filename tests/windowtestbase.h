@@ -6,7 +6,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <memory>
 
 #include "frmmain.h"
@@ -15,12 +14,14 @@
 
 namespace calvora {
 
-inline QString sampleFile(const char* name) { return QString::fromStdString(samplePath(name)); }
+inline QString sampleFile(const char* name) {
+    return QString::fromStdString(samplePath(name));
+}
 
 // A program folder of its own, a loopback feed server with the sample matches, and no window
 // left open afterwards (details and points windows have no owner and would outlive a test).
 class WindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(server.listen());

@@ -7,7 +7,9 @@ HttpTestServer::HttpTestServer() {
     connect(&m_server, &QTcpServer::newConnection, this, &HttpTestServer::onConnection);
 }
 
-bool HttpTestServer::listen() { return m_server.listen(QHostAddress::LocalHost, 0); }
+bool HttpTestServer::listen() {
+    return m_server.listen(QHostAddress::LocalHost, 0);
+}
 
 void HttpTestServer::serveFile(const QString& path, const QString& file,
                                const QByteArray& contentType) {

@@ -10,7 +10,7 @@
 // redirect or answer with any status on purpose. Lives on the test's thread and event loop.
 class HttpTestServer : public QObject {
     Q_OBJECT
-public:
+  public:
     enum class Behaviour {
         Answer,        // headers and the whole body, then close
         StallAtStart,  // accept the request and never answer
@@ -30,14 +30,15 @@ public:
     QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(port()); }
 
     void route(const QString& path, Route route) { m_routes.insert(path, std::move(route)); }
-    void serveFile(const QString& path, const QString& file, const QByteArray& contentType = "text/xml");
+    void serveFile(const QString& path, const QString& file,
+                   const QByteArray& contentType = "text/xml");
     int requestCount() const { return m_requests; }
     int requestCount(const QString& path) const { return m_requestsByPath.value(path); }
 
     // A loopback port on which nothing listens, for refused-connection tests.
     static quint16 closedPort();
 
-private:
+  private:
     void onConnection();
     void answer(QTcpSocket* socket, const QByteArray& request);
 

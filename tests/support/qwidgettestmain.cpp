@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-
 #include <cstdlib>
 
 // GoogleTest with a widget application on Qt's offscreen platform, in UTC so that kick-off

@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextStream>
-
 #include <cstdio>
 #include <map>
 
@@ -39,7 +38,9 @@ QFont font(qreal points, bool bold = true, const char* family = "Arial") {
     return f;
 }
 
-QRect toQRect(const Rect& r) { return QRect(r.x, r.y, r.width, r.height); }
+QRect toQRect(const Rect& r) {
+    return QRect(r.x, r.y, r.width, r.height);
+}
 
 // "Valdoria" -> "VAL"; placeholders such as "1A" or "W49" stay as they are.
 QString shortName(const QString& team) {
@@ -191,7 +192,8 @@ void drawPitch(QPainter& p, const QRectF& r) {
     p.setBrush(Qt::NoBrush);
     const QRectF field = r.adjusted(5, 5, -5, -5);
     p.drawRect(field);
-    p.drawLine(QPointF(field.center().x(), field.top()), QPointF(field.center().x(), field.bottom()));
+    p.drawLine(QPointF(field.center().x(), field.top()),
+               QPointF(field.center().x(), field.bottom()));
     p.drawEllipse(field.center(), field.height() * 0.18, field.height() * 0.18);
     const qreal boxH = field.height() * 0.5, boxW = field.width() * 0.11;
     p.drawRect(QRectF(field.left(), field.center().y() - boxH / 2, boxW, boxH));
@@ -236,7 +238,8 @@ QImage drawBoard(const std::map<int, PrintedMatch>& matches) {
     // Title.
     p.setPen(kInk);
     p.setFont(font(15));
-    p.drawText(QRect(0, 4, kBoardWidth, 24), Qt::AlignCenter, "INTERNATIONAL FOOTBALL TOURNAMENT 2027");
+    p.drawText(QRect(0, 4, kBoardWidth, 24), Qt::AlignCenter,
+               "INTERNATIONAL FOOTBALL TOURNAMENT 2027");
     p.setFont(font(8.25, false));
     p.drawText(QRect(0, 24, kBoardWidth, 16), Qt::AlignCenter,
                "Fixtures and results  \u00b7  64 matches  \u00b7  11 June to 9 July");
@@ -284,7 +287,8 @@ bool write(const QImage& image, const QString& path, const char* format, bool pr
         writer.setOptimizedWrite(true);
     }
     if (writer.write(image)) return true;
-    std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path), qPrintable(writer.errorString()));
+    std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path),
+                 qPrintable(writer.errorString()));
     return false;
 }
 

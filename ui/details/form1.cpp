@@ -1,14 +1,8 @@
 #include "form1.h"
 
-#include "windowplacement.h"
+#include "windows.h"
 
 namespace calvora {
-
-namespace {
-
-const QColor kWindowColour(233, 255, 154);
-
-}  // namespace
 
 Form1::Form1(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Form1"));
@@ -19,10 +13,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(8, 12, 227, 418);
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(9);
-    font.setBold(true);
-    Label1->setFont(font);
+    Label1->setFont(LabelFont("Arial", 9, true));
     // Feed texts are shown as written, never as markup.
     Label1->setTextFormat(Qt::PlainText);
     Label1->setWordWrap(true);
@@ -35,10 +26,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
     Label1->setPalette(labelPalette);
 
     // Load steps: the colour, then the place.
-    QPalette windowPalette = palette();
-    windowPalette.setColor(QPalette::Window, kWindowColour);
-    setPalette(windowPalette);
-    setAutoFillBackground(true);
+    SetBackground(this, kWindowBackground);
     CentreOnPrimaryScreen(this);
 }
 

@@ -9,7 +9,7 @@ namespace calvora {
 // Created on first use and discarded when the user closes it.
 class Form1 : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit Form1(QWidget* parent = nullptr);
 
     // Replaces text and caption; the text's CR LF line ends become the label's lines.
@@ -17,7 +17,7 @@ public:
 
     QLabel* detailsLabel() const { return Label1; }
 
-private:
+  private:
     QLabel* Label1 = nullptr;
 };
 

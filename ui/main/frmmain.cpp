@@ -14,7 +14,7 @@
 #include "details.h"
 #include "localzone.h"
 #include "programfiles.h"
-#include "windowplacement.h"
+#include "windows.h"
 
 namespace calvora {
 
@@ -29,13 +29,6 @@ const QColor kBarColour(255, 197, 17);
 const QColor kBarText(63, 36, 0);
 const QColor kButtonColour(255, 116, 0);
 const QColor kStatusColour(192, 0, 0);
-
-QFont labelFont(const char* family, qreal points, bool bold) {
-    QFont f(QString::fromLatin1(family));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
 
 // Opaque when a background is given, transparent otherwise.
 void setColours(QLabel* label, std::optional<QColor> background, QColor text) {
@@ -52,8 +45,12 @@ void setFlatBorder(QLabel* label, bool on) {
     label->setLineWidth(1);
 }
 
-QColor systemWindowBackground() { return QGuiApplication::palette().color(QPalette::Base); }
-QColor systemWindowText() { return QGuiApplication::palette().color(QPalette::Text); }
+QColor systemWindowBackground() {
+    return QGuiApplication::palette().color(QPalette::Base);
+}
+QColor systemWindowText() {
+    return QGuiApplication::palette().color(QPalette::Text);
+}
 
 }  // namespace
 
@@ -91,7 +88,7 @@ void FrmMain::createBoard() {
         label->setTextFormat(Qt::PlainText);
         return label;
     };
-    const QFont cellFont = labelFont("Arial", 8.25, true);
+    const QFont cellFont = LabelFont("Arial", 8.25, true);
     for (int k = 0; k < kSlotCount; ++k) {
         const SlotGeometry g = SlotLayout(k);
         const QString match = QString::number(k + 1);
@@ -101,8 +98,10 @@ void FrmMain::createBoard() {
         Label3[k] = makeLabel(QStringLiteral("Label3[%1]").arg(k), g.score2);
         lblDate[k]->setAccessibleDescription(QStringLiteral("Match %1 date").arg(match));
         lblTime[k]->setAccessibleDescription(QStringLiteral("Match %1 kick-off time").arg(match));
-        Label2[k]->setAccessibleDescription(QStringLiteral("Match %1 first team's score").arg(match));
-        Label3[k]->setAccessibleDescription(QStringLiteral("Match %1 second team's score").arg(match));
+        Label2[k]->setAccessibleDescription(
+            QStringLiteral("Match %1 first team's score").arg(match));
+        Label3[k]->setAccessibleDescription(
+            QStringLiteral("Match %1 second team's score").arg(match));
         for (BoardLabel* cell : {lblDate[k], lblTime[k]}) {
             cell->setFont(cellFont);
             cell->setAlignment(Qt::AlignCenter);
@@ -124,12 +123,12 @@ void FrmMain::createBoard() {
     Label6 = new QLabel(QStringLiteral("H"), Picture1);
     Label6->setObjectName(QStringLiteral("Label6"));
     Label6->setGeometry(810, 291, 13, 12);
-    Label6->setFont(labelFont("Arial", 8.25, true));
+    Label6->setFont(LabelFont("Arial", 8.25, true));
     Label6->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setColours(Label6, systemWindowBackground(), systemWindowText());
 
     Label5 = makeLabel(QStringLiteral("Label5"), {343, 637, 104, 40});
-    Label5->setFont(labelFont("Arial", 8.25, true));
+    Label5->setFont(LabelFont("Arial", 8.25, true));
     Label5->setAlignment(Qt::AlignCenter);
     setColours(Label5, systemWindowBackground(), systemWindowText());
     setFlatBorder(Label5, true);
@@ -142,7 +141,7 @@ void FrmMain::createBoard() {
         Picture1);
     Label4->setObjectName(QStringLiteral("Label4"));
     Label4->setGeometry(281, 80, 349, 32);
-    Label4->setFont(labelFont("Arial", 6.75, true));
+    Label4->setFont(LabelFont("Arial", 6.75, true));
     Label4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setColours(Label4, std::nullopt, systemWindowText());
 
@@ -150,7 +149,7 @@ void FrmMain::createBoard() {
     lblBr->setObjectName(QStringLiteral("lblBr"));
     lblBr->setTextFormat(Qt::PlainText);
     lblBr->setGeometry(313, 41, 352, 31);
-    lblBr->setFont(labelFont("Verdana", 11.25, true));
+    lblBr->setFont(LabelFont("Verdana", 11.25, true));
     lblBr->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setColours(lblBr, std::nullopt, kStatusColour);
     lblBr->setAccessibleDescription(QStringLiteral("Status"));
@@ -204,8 +203,9 @@ std::optional<QString> FrmMain::load() {
     reader.setAutoTransform(false);
     QImage artwork = reader.read();
     if (artwork.isNull()) {
-        return QStringLiteral("The board picture %1 cannot be shown: %2.\n\nDelete the file and "
-                              "start Calvora again to have it written anew.")
+        return QStringLiteral(
+                   "The board picture %1 cannot be shown: %2.\n\nDelete the file and "
+                   "start Calvora again to have it written anew.")
             .arg(QDir::toNativeSeparators(artworkPath()), reader.errorString());
     }
     Picture1->setPixmap(QPixmap::fromImage(std::move(artwork)));
@@ -309,7 +309,8 @@ void FrmMain::setScores(int slot, const std::string& first, const std::string& s
 }
 
 KickoffOffsets FrmMain::kickoffOffsets() const {
-    return KickoffOffsets(localOffset, [](std::int64_t instant) { return GetLocalOffset(instant); });
+    return KickoffOffsets(localOffset,
+                          [](std::int64_t instant) { return GetLocalOffset(instant); });
 }
 
 void FrmMain::ShowMatchDetails(int k) {
@@ -327,8 +328,8 @@ void FrmMain::ShowMatchDetails(int k) {
 void FrmMain::ShowPointsTable() {
     emit pointsTableRequested();
     if (!m_form2) {
-        m_form2 = new Form2({m_settings.feedServer, m_settings.programDirectory,
-                             m_settings.feedTimeoutMs});
+        m_form2 = new Form2(
+            {m_settings.feedServer, m_settings.programDirectory, m_settings.feedTimeoutMs});
     }
     m_form2->show();
     m_form2->raise();

@@ -4,7 +4,6 @@
 #include <QString>
 #include <QTimer>
 #include <QWidget>
-
 #include <array>
 #include <functional>
 #include <memory>
@@ -26,9 +25,9 @@ namespace calvora {
 inline const QColor kBoardBackground(234, 254, 155);
 
 struct MainWindowSettings {
-    QString feedServer;         // "http://host:port", or a directory holding calvora/*.xml
-    QString programDirectory;   // where the artwork file is kept
-    QString homePage;           // the maker's page, opened from the credit line
+    QString feedServer;               // "http://host:port", or a directory holding calvora/*.xml
+    QString programDirectory;         // where the artwork file is kept
+    QString homePage;                 // the maker's page, opened from the credit line
     std::optional<qreal> logicalDpi;  // the screen's when not set
     std::function<bool(const QString&)> openLink;  // opens the maker's page
     int feedTimeoutMs = FeedLoader::kDefaultTimeoutMs;
@@ -37,7 +36,7 @@ struct MainWindowSettings {
 // The main window: the board with its 64 match slots over the artwork.
 class FrmMain : public QWidget, private BoardSink {
     Q_OBJECT
-public:
+  public:
     explicit FrmMain(MainWindowSettings settings, QWidget* parent = nullptr);
     ~FrmMain() override;
 
@@ -71,17 +70,17 @@ public:
     QLabel* picture() const { return Picture1; }
     QTimer* startTimer() { return &Timer1; }
 
-signals:
+  signals:
     void matchDetailsRequested(int slot);
     void pointsTableRequested();
     void linkRequested(const QString& address);
     // The synchronisation has ended, with the feed loaded or not.
     void synchronised(bool loaded);
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     void createBoard();
     void FixScreenScale(qreal logicalDpi);
     void SyncGameInfo();

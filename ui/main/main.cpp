@@ -2,27 +2,16 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QTimer>
-
 #include <cstdio>
 
 #include "frmmain.h"
+#include "peakmemory.h"
 #include "shell.h"
 
 namespace {
-
-// The kernel's record of this process's peak resident memory, for the start-up benchmark.
-QByteArray peakResidentKilobytes() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return "unknown";
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0);
-    }
-    return "unknown";
-}
 
 // A feed server is a web address or a folder; a relative folder is taken from where the user is.
 QString normaliseFeedServer(const QString& server) {
@@ -32,20 +21,21 @@ QString normaliseFeedServer(const QString& server) {
 
 // Ends the program once the board has been painted, for the start-up benchmark.
 class ExitWhenPainted : public QObject {
-public:
+  public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint && !m_done) {
             m_done = true;
             QTimer::singleShot(0, qApp, [] {
-                std::fprintf(stderr, "peak_rss_kb=%s\n", peakResidentKilobytes().constData());
+                std::fprintf(stderr, "peak_rss_kb=%s\n",
+                             calvora::PeakResidentKilobytes().constData());
                 QCoreApplication::quit();
             });
         }
         return QObject::eventFilter(watched, event);
     }
 
-private:
+  private:
     bool m_done = false;
 };
 
@@ -67,7 +57,8 @@ int main(int argc, char** argv) {
         QStringLiteral("feed-server"),
         QStringLiteral("Where the feeds are read from: an http://host[:port] address, or a folder "
                        "that holds calvora/calvoramatches.xml and calvora/calvorateams.xml. "
-                       "Default: %1").arg(QStringLiteral(CALVORA_FEED_SERVER)),
+                       "Default: %1")
+            .arg(QStringLiteral(CALVORA_FEED_SERVER)),
         QStringLiteral("address"), QStringLiteral(CALVORA_FEED_SERVER));
     parser.addOption(feedServer);
     QCommandLineOption exitAfter(QStringLiteral("exit-after"),
@@ -96,7 +87,7 @@ int main(int argc, char** argv) {
         window->picture()->installEventFilter(new ExitWhenPainted(window));
     } else if (moment == QLatin1String("synced")) {
         QObject::connect(window, &calvora::FrmMain::synchronised, qApp, [] {
-            std::fprintf(stderr, "peak_rss_kb=%s\n", peakResidentKilobytes().constData());
+            std::fprintf(stderr, "peak_rss_kb=%s\n", calvora::PeakResidentKilobytes().constData());
             QCoreApplication::quit();
         });
     }

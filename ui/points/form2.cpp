@@ -6,13 +6,12 @@
 
 #include "pointspage.h"
 #include "programfiles.h"
-#include "windowplacement.h"
+#include "windows.h"
 
 namespace calvora {
 
 namespace {
 
-const QColor kWindowColour(233, 255, 154);
 constexpr const char* kPageFile = "out.html";
 
 }  // namespace
@@ -36,10 +35,7 @@ Form2::Form2(PointsWindowSettings settings, QWidget* parent)
     lblBr = new QLabel(this);
     lblBr->setObjectName(QStringLiteral("lblBr"));
     lblBr->setGeometry(1, 374, 705, 15);  // wider than the window, which cuts it off
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(8.25);
-    font.setBold(true);
-    lblBr->setFont(font);
+    lblBr->setFont(LabelFont("Arial", 8.25, true));
     lblBr->setTextFormat(Qt::PlainText);
     lblBr->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QPalette statusPalette = lblBr->palette();
@@ -53,10 +49,7 @@ Form2::Form2(PointsWindowSettings settings, QWidget* parent)
     connect(&Timer1, &QTimer::timeout, this, &Form2::showpoints);
 
     // Load steps: the colour, the place, then the build timer.
-    QPalette windowPalette = palette();
-    windowPalette.setColor(QPalette::Window, kWindowColour);
-    setPalette(windowPalette);
-    setAutoFillBackground(true);
+    SetBackground(this, kWindowBackground);
     CentreOnPrimaryScreen(this);
     Timer1.start();
 }

@@ -5,7 +5,6 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QWidget>
-
 #include <memory>
 
 #include "feeddocument.h"
@@ -24,7 +23,7 @@ struct PointsWindowSettings {
 // standings page to out.html and shows that file; closing it discards the window and its build.
 class Form2 : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit Form2(PointsWindowSettings settings, QWidget* parent = nullptr);
 
     void showpoints();
@@ -34,13 +33,13 @@ public:
     QTextBrowser* view() const { return wb1; }
     QTimer* buildTimer() { return &Timer1; }
 
-signals:
+  signals:
     // The build has ended: the page is shown, or the status line tells why not.
     void built(bool shown);
     // A problem the user is told about in a message, besides the status line.
     void problemReported(const QString& message);
 
-private:
+  private:
     void onTeamsLoaded(bool ok);
     void reportProblem(const QString& message);
 

@@ -1,11 +1,10 @@
-#include "windowplacement.h"
+#include "windows.h"
 
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
-
 #include <cmath>
 
 namespace calvora {
@@ -20,7 +19,7 @@ void centreNow(QWidget* window) {
 
 // Re-centres once, on the first show, and then lets the user move the window freely.
 class CentreOnFirstShow : public QObject {
-public:
+  public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show) {
@@ -43,6 +42,20 @@ QPoint CentredTopLeft(const QRect& screen, const QSize& outer) {
 void CentreOnPrimaryScreen(QWidget* window) {
     centreNow(window);
     if (!window->isVisible()) window->installEventFilter(new CentreOnFirstShow(window));
+}
+
+QFont LabelFont(const char* family, qreal points, bool bold) {
+    QFont f(QString::fromLatin1(family));
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+void SetBackground(QWidget* window, const QColor& colour) {
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, colour);
+    window->setPalette(palette);
+    window->setAutoFillBackground(true);
 }
 
 void MakeToolWindow(QWidget* window) {
