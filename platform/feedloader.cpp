@@ -52,6 +52,7 @@ void FeedLoader::cancel() {
     m_deadline.stop();
     dropReply();
     m_loading = false;
+    ++m_generation;
 }
 
 bool FeedLoader::load(const QString& address) {
@@ -69,8 +70,9 @@ bool FeedLoader::load(const QString& address) {
 
 void FeedLoader::startFile(const QString& path) {
     // Reported from the event loop like a download, so callers see one behaviour.
-    QTimer::singleShot(0, this, [this, path] {
-        if (!m_loading) return;
+    // A later start() or cancel() makes this read stale.
+    QTimer::singleShot(0, this, [this, path, generation = m_generation] {
+        if (!m_loading || generation != m_generation) return;
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
             fail(QStringLiteral("cannot open %1: %2").arg(path, file.errorString()));

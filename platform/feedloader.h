@@ -61,6 +61,7 @@ class FeedLoader : public QObject {
     QString m_error;
     int m_timeoutMs = kDefaultTimeoutMs;
     bool m_loading = false;
+    quint64 m_generation = 0;  // counts starts and cancels
 };
 
 // The address of a feed on a server: "http://host:port" + path, or a directory + path.

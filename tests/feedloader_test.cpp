@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "support/httptestserver.h"
 #include "testdata.h"
@@ -142,6 +143,16 @@ TEST_F(FeedLoaderTest, FinishesOnceAndNeverAfterCancel) {
     loader.cancel();
     EXPECT_FALSE(loader.isLoading());
     EXPECT_FALSE(spy.wait(500));
+
+    // A new start replaces the one before it, for files as for downloads.
+    spy.clear();
+    loader.start(QString::fromStdString(samplePath("calvoramatches.xml")));
+    loader.start(QString::fromStdString(samplePath("calvorateams.xml")));
+    ASSERT_TRUE(spy.wait(5000));
+    QTest::qWait(50);
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_EQ(loader.document()->teams().size(), 32u);
+    EXPECT_TRUE(loader.document()->matches().empty());
 
     // Destroying a loader in the middle of a download is safe.
     auto doomed = std::make_unique<FeedLoader>();
