@@ -26,7 +26,7 @@ median_ms() {
   printf '%s\n' "${samples[@]}" | sort -n | awk '{ v[NR] = $1 } END { printf "%.1f", v[int((NR + 1) / 2)] / 1000 }'
 }
 
-peak_kb() { "$@" 2>&1 >/dev/null | sed -n 's/^peak_rss_kb=//p'; }
+peak_kb() { "$@" 2>&1 >/dev/null | sed -n 's/.*peak_rss_kb=//p'; }
 
 minimal_ms=$(median_ms "${minimal[@]}")
 calvora_ms=$(median_ms "${calvora[@]}" --exit-after shown)

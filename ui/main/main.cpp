@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
+#include <memory>
 
 #include "frmmain.h"
 #include "peakmemory.h"
@@ -39,13 +40,29 @@ class ExitWhenPainted : public QObject {
     bool m_done = false;
 };
 
+// --help and --version answer without a display.
+bool onlyAsksForInformation(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "--help" || arg == "-h" || arg == "-?" || arg == "--help-all" ||
+            arg == "--version" || arg == "-v") {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Calvora"));
-    QApplication::setApplicationVersion(QStringLiteral(CALVORA_VERSION));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/calvora.png")));
+    std::unique_ptr<QCoreApplication> app;
+    if (onlyAsksForInformation(argc, argv)) {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QApplication>(argc, argv);
+    }
+    QCoreApplication::setApplicationName(QStringLiteral("Calvora"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(CALVORA_VERSION));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -66,7 +83,8 @@ int main(int argc, char** argv) {
                                  QStringLiteral("moment"));
     exitAfter.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(exitAfter);
-    parser.process(app);
+    parser.process(*app);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/calvora.png")));
 
     calvora::MainWindowSettings settings;
     settings.feedServer = normaliseFeedServer(parser.value(feedServer));
@@ -86,11 +104,12 @@ int main(int argc, char** argv) {
     if (moment == QLatin1String("shown")) {
         window->picture()->installEventFilter(new ExitWhenPainted(window));
     } else if (moment == QLatin1String("synced")) {
-        QObject::connect(window, &calvora::FrmMain::synchronised, qApp, [] {
-            std::fprintf(stderr, "peak_rss_kb=%s\n", calvora::PeakResidentKilobytes().constData());
+        QObject::connect(window, &calvora::FrmMain::synchronised, qApp, [](bool loaded) {
+            std::fprintf(stderr, "feed_loaded=%d peak_rss_kb=%s\n", loaded ? 1 : 0,
+                         calvora::PeakResidentKilobytes().constData());
             QCoreApplication::quit();
         });
     }
     window->show();
-    return app.exec();
+    return app->exec();
 }
