@@ -60,9 +60,10 @@ BENCHMARK(ParseAndFillBoard);
 // As the program runs it: every kick-off asks the system zone for its own offset.
 void ParseAndFillBoardWithZoneLookups(benchmark::State& state) {
     const std::string& bytes = matchesBytes();
-    const calvora::KickoffOffsets offsets(calvora::GetLocalOffset(), [](std::int64_t instant) {
-        return calvora::GetLocalOffset(instant);
-    });
+    const calvora::KickoffOffsets offsets(
+        calvora::GetLocalOffset(), [zone = calvora::LocalZoneSnapshot()](std::int64_t instant) {
+            return zone.offsetAt(instant);
+        });
     for (auto _ : state) {
         calvora::FeedDocument doc;
         doc.parse(bytes);

@@ -12,4 +12,12 @@ std::string GetLocalOffset();
 // A moment the system cannot convert counts as bias 0 ("0.0").
 std::string GetLocalOffset(std::int64_t utcSeconds);
 
+// The user's zone as it stands when this is made, asked for many instants in a row: the zone is
+// read once, not once per instant (the board asks for every kick-off).
+class LocalZoneSnapshot {
+  public:
+    LocalZoneSnapshot();
+    std::string offsetAt(std::int64_t utcSeconds) const;
+};
+
 }  // namespace calvora

@@ -89,6 +89,19 @@ TEST(GetLocalOffset, ReadsTheZoneOfTheTzVariableAtAnInstant) {
     }
 }
 
+TEST(LocalZoneSnapshot, AgreesWithTheZoneReadAtItsMaking) {
+    if (!hasZone("America/New_York")) GTEST_SKIP() << "no time zone data";
+    ScopedTimeZone tz("America/New_York");
+    const LocalZoneSnapshot zone;
+    for (std::int64_t instant :
+         {std::int64_t{1813060800}, std::int64_t{1828872000}, std::int64_t{0}}) {
+        SCOPED_TRACE(instant);
+        EXPECT_EQ(zone.offsetAt(instant), GetLocalOffset(instant));
+    }
+    EXPECT_EQ(zone.offsetAt(1813060800), "4.0");
+    EXPECT_EQ(zone.offsetAt(1828872000), "5.0");
+}
+
 TEST(GetLocalOffset, NowFollowsTheTzVariable) {
     if (!hasZone("Asia/Kolkata")) GTEST_SKIP() << "no time zone data";
     {

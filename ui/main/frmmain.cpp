@@ -309,8 +309,9 @@ void FrmMain::setScores(int slot, const std::string& first, const std::string& s
 }
 
 KickoffOffsets FrmMain::kickoffOffsets() const {
-    return KickoffOffsets(localOffset,
-                          [](std::int64_t instant) { return GetLocalOffset(instant); });
+    return KickoffOffsets(localOffset, [zone = LocalZoneSnapshot()](std::int64_t instant) {
+        return zone.offsetAt(instant);
+    });
 }
 
 void FrmMain::ShowMatchDetails(int k) {
