@@ -1,6 +1,5 @@
 #include "frmmain.h"
 
-#include <QAccessible>
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
