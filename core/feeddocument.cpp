@@ -7,26 +7,6 @@ namespace calvora {
 
 namespace {
 
-// Visits every node below `root` in document order without recursion: a feed may nest elements
-// deeper than the stack would allow. enter/leave bracket the descendants of a node.
-template <class Visit, class Enter, class Leave>
-void walkBelow(pugi::xml_node root, Visit visit, Enter enter, Leave leave) {
-    pugi::xml_node n = root.first_child();
-    while (n) {
-        visit(n);
-        if (pugi::xml_node child = n.first_child()) {
-            enter(n);
-            n = child;
-            continue;
-        }
-        while (n != root && !n.next_sibling()) {
-            n = n.parent();
-            if (n != root) leave(n);
-        }
-        n = n == root ? pugi::xml_node() : n.next_sibling();
-    }
-}
-
 // Inline, since the board compares every child of every match against its field names.
 bool sameName(const char* a, const char* b) {
     while (*a && *a == *b) {
@@ -59,34 +39,36 @@ class RecordCollector : public pugi::xml_tree_walker {
     std::vector<int> m_listDepths;
 };
 
-void appendText(pugi::xml_node element, std::string& out) {
-    auto nothing = [](pugi::xml_node) {};
-    walkBelow(
-        element,
-        [&](pugi::xml_node n) {
-            if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) out += n.value();
-        },
-        nothing, nothing);
+// The character data of an element and all its descendants, joined in document order; iterative
+// like the selection, so deep nesting is safe.
+class TextCollector : public pugi::xml_tree_walker {
+  public:
+    explicit TextCollector(std::string& out) : m_out(out) {}
+    bool for_each(pugi::xml_node& node) override {
+        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
+            m_out += node.value();
+        return true;
+    }
+
+  private:
+    std::string& m_out;
+};
+
+std::string elementText(pugi::xml_node element) {
+    const pugi::xml_node only = element.first_child();
+    if (only && !only.next_sibling() && only.type() == pugi::node_pcdata) return only.value();
+    std::string text;
+    TextCollector collector(text);
+    element.traverse(collector);
+    return text;
 }
 
 }  // namespace
 
-pugi::xml_node FeedRecord::firstChild(const char* name) const {
-    return m_node.child(name);
-}
-
-std::string ElementText(pugi::xml_node element) {
-    const pugi::xml_node only = element.first_child();
-    if (only && !only.next_sibling() && only.type() == pugi::node_pcdata) return only.value();
-    std::string text;
-    appendText(element, text);
-    return text;
-}
-
 std::optional<std::string> FeedRecord::childText(const char* name) const {
-    const pugi::xml_node child = firstChild(name);
+    const pugi::xml_node child = m_node.child(name);
     if (!child) return std::nullopt;
-    return ElementText(child);
+    return elementText(child);
 }
 
 FeedFields::FeedFields(const FeedRecord& record, std::initializer_list<const char*> names) {
@@ -109,7 +91,7 @@ FeedFields::FeedFields(const FeedRecord& record, std::initializer_list<const cha
 
 std::optional<std::string> FeedFields::text(std::size_t field) const {
     if (!has(field)) return std::nullopt;
-    return ElementText(m_children[field]);
+    return elementText(m_children[field]);
 }
 
 ParseResult FeedDocument::parse(std::string_view bytes) {

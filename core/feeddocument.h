@@ -26,12 +26,7 @@ class FeedRecord {
     // descendants. No value when there is no such child: a missing child is never "".
     std::optional<std::string> childText(const char* name) const;
 
-    // Whether childText(name) would give a value, without building the text.
-    bool hasChild(const char* name) const { return !firstChild(name).empty(); }
-
   private:
-    pugi::xml_node firstChild(const char* name) const;
-
     pugi::xml_node m_node;
     friend class FeedFields;
 };
@@ -52,9 +47,6 @@ class FeedFields {
   private:
     std::array<pugi::xml_node, kMaxFields> m_children{};
 };
-
-// The joined character data of an element and all its descendants.
-std::string ElementText(pugi::xml_node element);
 
 struct ParseResult {
     bool ok = false;

@@ -59,6 +59,11 @@ std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
     return q;
 }
 
+// Local minutes brought into one day: 0 to 1439, whichever day the kick-off falls on.
+std::int64_t timeOfDay(std::int64_t localMinutes) {
+    return localMinutes - floorDiv(localMinutes, kMinutesPerDay) * kMinutesPerDay;
+}
+
 bool isLeap(std::int64_t y) {
     return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
 }
@@ -159,8 +164,8 @@ const char* describe(ConversionError error) {
 TextResult ToLocalTime(const std::string& kickoffTime, const std::string& offset) {
     const auto local = localMinutes(kickoffTime, offset);
     if (!local) return makeUnexpected(local.error());
-    const std::int64_t timeOfDay = *local - floorDiv(*local, kMinutesPerDay) * kMinutesPerDay;
-    return std::to_string(timeOfDay / 60) + "." + std::to_string(timeOfDay % 60);
+    const std::int64_t minutes = timeOfDay(*local);
+    return std::to_string(minutes / 60) + "." + std::to_string(minutes % 60);
 }
 
 namespace {
@@ -212,10 +217,9 @@ namespace {
 // The same text as KickoffDisplayText(ToLocalTime(...)), written straight from the minutes:
 // the board does this for every kick-off.
 std::string displayTimeOf(std::int64_t localMinutes) {
-    const std::int64_t timeOfDay =
-        localMinutes - floorDiv(localMinutes, kMinutesPerDay) * kMinutesPerDay;
-    const int h = static_cast<int>(timeOfDay / 60);
-    const int m = static_cast<int>(timeOfDay % 60);
+    const std::int64_t minutes = timeOfDay(localMinutes);
+    const int h = static_cast<int>(minutes / 60);
+    const int m = static_cast<int>(minutes % 60);
     const char text[] = {char('0' + h / 10), char('0' + h % 10), '.', char('0' + m / 10),
                          char('0' + m % 10)};
     return std::string(text, sizeof text);
