@@ -139,9 +139,9 @@ TEST_F(MainWindowTest, DesignLooksBeforeStartUpAndRunTimeLooksAfter) {
     EXPECT_TRUE(credit->text().isEmpty());
     EXPECT_FALSE(credit->autoFillBackground());
 
-    EXPECT_TRUE(w.startTimer()->isActive());
-    EXPECT_TRUE(w.startTimer()->isSingleShot());
-    EXPECT_EQ(w.startTimer()->interval(), 1000);
+    EXPECT_TRUE(w.syncTimer()->isActive());
+    EXPECT_TRUE(w.syncTimer()->isSingleShot());
+    EXPECT_EQ(w.syncTimer()->interval(), 1000);
     EXPECT_FALSE(w.offsetText().empty());
 }
 
@@ -198,7 +198,7 @@ TEST_F(MainWindowTest, UnusableArtworkEndsStartUpWithAMessage) {
     const auto error = damaged.load();
     ASSERT_TRUE(error);
     EXPECT_TRUE(error->contains("kelinterface.jpg")) << error->toStdString();
-    EXPECT_FALSE(damaged.startTimer()->isActive());
+    EXPECT_FALSE(damaged.syncTimer()->isActive());
     EXPECT_EQ(QFileInfo(path).size(), 0);  // never repaired behind the user's back
 
     ASSERT_TRUE(QFile::remove(path));
@@ -223,9 +223,9 @@ TEST_F(MainWindowTest, SynchronisesTheWholeFeedOnce) {
     EXPECT_EQ(w->firstScoreBox(40)->text(), "");
     for (int k = 0; k < 64; ++k) EXPECT_FALSE(w->timeCell(k)->text().isEmpty()) << k;
     EXPECT_EQ(w->matches().size(), 64u);
-    EXPECT_FALSE(w->startTimer()->isActive());
+    EXPECT_FALSE(w->syncTimer()->isActive());
     // Nothing starts a second synchronisation.
-    w->startTimer()->start(0);
+    w->syncTimer()->start(0);
     QTest::qWait(100);
     EXPECT_EQ(server.requestCount(), 1);
 }

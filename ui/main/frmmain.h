@@ -68,7 +68,7 @@ class FrmMain : public QWidget, private BoardSink {
     QLabel* groupLetterPatch() const { return Label6; }
     QLabel* statusLine() const { return lblBr; }
     QLabel* picture() const { return Picture1; }
-    QTimer* startTimer() { return &Timer1; }
+    QTimer* syncTimer() { return &Timer1; }
 
   signals:
     void matchDetailsRequested(int slot);
