@@ -5,9 +5,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "boardfill.h"
-#include "localzone.h"
-#include "pointspage.h"
+#include "core/boardfill.h"
+#include "core/pointspage.h"
+#include "platform/localzone.h"
 
 namespace {
 
@@ -47,11 +47,11 @@ void ParseAndFillBoard(benchmark::State& state) {
     const calvora::KickoffOffsets offsets("-5.30");
     for (auto _ : state) {
         calvora::FeedDocument doc;
-        doc.parse(bytes);
+        benchmark::DoNotOptimize(doc.parse(bytes));
         NullBoard board;
         calvora::MatchTable nodes;
         const auto result = calvora::FillBoard(doc, offsets, board, nodes);
-        if (!result.complete) state.SkipWithError(result.stopReason.c_str());
+        if (!result) state.SkipWithError(result.message().c_str());
     }
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
@@ -66,10 +66,10 @@ void ParseAndFillBoardWithZoneLookups(benchmark::State& state) {
         });
     for (auto _ : state) {
         calvora::FeedDocument doc;
-        doc.parse(bytes);
+        benchmark::DoNotOptimize(doc.parse(bytes));
         NullBoard board;
         calvora::MatchTable nodes;
-        calvora::FillBoard(doc, offsets, board, nodes);
+        benchmark::DoNotOptimize(calvora::FillBoard(doc, offsets, board, nodes));
     }
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
@@ -77,7 +77,7 @@ BENCHMARK(ParseAndFillBoardWithZoneLookups);
 
 void BuildPointsPage32Teams(benchmark::State& state) {
     calvora::FeedDocument doc;
-    doc.parse(sample("calvorateams.xml"));
+    benchmark::DoNotOptimize(doc.parse(sample("calvorateams.xml")));
     const auto teams = calvora::ReadTeams(doc);
     if (!teams || teams->size() != 32) {
         state.SkipWithError("sample teams feed did not read");

@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <cstdio>
 
-#include "peakmemory.h"
+#include "ui/main/benchmarkhooks.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <QTest>
 #include <cstdlib>
 
-#include "frmmain.h"
-#include "support/httptestserver.h"
+#include "tests/support/httptestserver.h"
+#include "ui/main/frmmain.h"
 
 namespace {
 
@@ -20,6 +20,7 @@ struct Setup {
     QTemporaryDir dir;
     HttpTestServer server;
     std::unique_ptr<calvora::FrmMain> board;
+    bool started = false;
 
     Setup() {
         server.listen();
@@ -31,17 +32,20 @@ struct Setup {
         s.programDirectory = dir.path();
         s.logicalDpi = 96;
         board = std::make_unique<calvora::FrmMain>(s);
-        board->load();
+        started = board->load().ok();
         board->show();
     }
 };
 
+// Made in main() and gone before the application object: widgets must not outlive it.
+Setup* g_setup = nullptr;
+
 Setup& setup() {
-    static Setup s;
-    return s;
+    return *g_setup;
 }
 
 void ClickToPageShown(benchmark::State& state) {
+    if (!setup().started) state.SkipWithError("the board did not start");
     calvora::FrmMain& board = *setup().board;
     for (auto _ : state) {
         QTest::mouseClick(board.pointsTableButton(), Qt::LeftButton);
@@ -57,6 +61,7 @@ void ClickToPageShown(benchmark::State& state) {
 BENCHMARK(ClickToPageShown)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void BuildFromTickToPageShown(benchmark::State& state) {
+    if (!setup().started) state.SkipWithError("the board did not start");
     calvora::FrmMain& board = *setup().board;
     for (auto _ : state) {
         state.PauseTiming();
@@ -81,8 +86,13 @@ BENCHMARK(BuildFromTickToPageShown)->Unit(benchmark::kMillisecond)->Iterations(2
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    {
+        Setup s;
+        g_setup = &s;
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        g_setup = nullptr;
+    }
     return 0;
 }

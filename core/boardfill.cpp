@@ -1,6 +1,8 @@
-#include "boardfill.h"
+#include "core/boardfill.h"
 
-#include "kickoff.h"
+#include "core/kickoff.h"
+#include "core/numbertext.h"
+#include "core/records.h"
 
 namespace calvora {
 
@@ -10,67 +12,77 @@ constexpr const char* kNoResult = "NA";
 
 }  // namespace
 
-std::optional<long long> ReadMatchNumber(const std::string& text) {
-    if (text.empty() || text.size() > 18) return std::nullopt;
-    long long value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
-FillResult FillBoard(const FeedDocument& matchDoc, const KickoffOffsets& offsets, BoardSink& board,
-                     MatchTable& matchNodes) {
-    FillResult result;
+FillOutcome FillBoard(const FeedDocument& matchDoc, const KickoffOffsets& offsets, BoardSink& board,
+                      MatchTable& matchNodes) {
+    FillOutcome result;
     const std::vector<FeedRecord> matches = matchDoc.matches();
     const long long n = static_cast<long long>(matches.size());
     matchNodes.reset(matches.size());
 
     for (std::size_t i = 0; i < matches.size(); ++i) {
         const FeedRecord& match = matches[i];
-        auto stop = [&](const std::string& why) {
-            result.complete = false;
-            result.stopReason = "match element " + std::to_string(i + 1) + ": " + why;
+        std::string where = "match element " + std::to_string(i + 1);
+        auto stop = [&](FillStop kind, std::string why) {
+            result.kind = kind;
+            result.where = where;
+            result.description = std::move(why);
             return result;
         };
-        enum Field { Number, Venue, Date, Time, Team1, Team2, Score1, Score2 };
-        const FeedFields fields(match, {"number", "venue", "date", "time", "team1", "team2",
-                                        "team1score", "team2score"});
+        const RecordChildren<MatchFields> fields(match);
+        auto missing = [&](const char* element) {
+            return stop(FillStop::MissingChild, std::string("no \"") + element + "\" element");
+        };
 
-        const auto numberText = fields.text(Number);
-        if (!numberText) return stop("no number");
-        const auto number = ReadMatchNumber(*numberText);
-        if (!number) return stop("number is not a whole number");
-        if (*number < 1 || *number > n) return stop("number outside 1 to " + std::to_string(n));
+        const auto numberText = fields.text(&MatchFields::number);
+        if (!numberText) return missing("number");
+        const auto number = ReadNumber(*numberText, kMatchNumber);
+        if (!number) {
+            return stop(FillStop::NumberNotWhole,
+                        "its number \"" + *numberText + "\" is not a whole number");
+        }
+        where += " (match " + *numberText + ")";
+        if (*number < 1 || *number > n) {
+            return stop(FillStop::NumberOutOfRange, "its number lies outside 1 to " +
+                                                        std::to_string(n) +
+                                                        ", the count of match elements");
+        }
         matchNodes.store(static_cast<std::size_t>(*number), match);
 
         // The venue and the team names are not shown on the board, but a match without them
         // is as bad as one without a date.
-        if (!fields.has(Venue)) return stop("no venue");
-        const auto date = fields.text(Date);
-        if (!date) return stop("no date");
-        const auto time = fields.text(Time);
-        if (!time) return stop("no time");
+        if (!fields.has(&MatchFields::venue)) return missing("venue");
+        const auto date = fields.text(&MatchFields::date);
+        if (!date) return missing("date");
+        const auto time = fields.text(&MatchFields::time);
+        if (!time) return missing("time");
 
         const std::string offset = offsets.forKickoff(*date, *time);
         const int slot = static_cast<int>(*number - 1);
         const LocalKickoff local = ConvertKickoff(*date, *time, offset, true);
-        if (!local.localDate)
-            return stop(std::string("date: ") + describe(local.localDate.error()));
-        if (slot >= kSlotCount) return stop("no slot for match " + *numberText);
+        if (!local.localDate) {
+            return stop(FillStop::DateNotConvertible,
+                        "the kick-off date \"" + *date + "\" and time \"" + *time +
+                            "\" cannot be converted (" + describe(local.localDate.error()) + ")");
+        }
+        if (slot >= kSlotCount) {
+            return stop(FillStop::NoSlot,
+                        "the board has no slot for a match above " + std::to_string(kSlotCount));
+        }
         board.setDateCell(slot, *local.localDate);
 
-        if (!local.displayTime)
-            return stop(std::string("time: ") + describe(local.displayTime.error()));
+        if (!local.displayTime) {
+            return stop(FillStop::TimeNotConvertible,
+                        "the kick-off time \"" + *time + "\" cannot be converted (" +
+                            describe(local.displayTime.error()) + ")");
+        }
         board.setTimeCell(slot, *local.displayTime);
 
-        if (!fields.has(Team1)) return stop("no team1");
-        if (!fields.has(Team2)) return stop("no team2");
-        const auto score1 = fields.text(Score1);
-        if (!score1) return stop("no team1score");
-        const auto score2 = fields.text(Score2);
-        if (!score2) return stop("no team2score");
+        if (!fields.has(&MatchFields::team1)) return missing("team1");
+        if (!fields.has(&MatchFields::team2)) return missing("team2");
+        const auto score1 = fields.text(&MatchFields::team1score);
+        if (!score1) return missing("team1score");
+        const auto score2 = fields.text(&MatchFields::team2score);
+        if (!score2) return missing("team2score");
         if (*score1 != kNoResult && *score2 != kNoResult) board.setScores(slot, *score1, *score2);
         ++result.matchesFilled;
     }

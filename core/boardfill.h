@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "feeddocument.h"
-#include "kickoffoffsets.h"
+#include "core/feeddocument.h"
+#include "core/kickoffoffsets.h"
+#include "core/outcome.h"
 
 namespace calvora {
 
@@ -40,18 +41,27 @@ class MatchTable {
     std::vector<FeedRecord> m_entries;
 };
 
-struct FillResult {
-    int matchesFilled = 0;   // match elements handled completely
-    bool complete = true;    // false when a bad match ended the filling
-    std::string stopReason;  // where and why it ended, for tests and diagnostics
+// Why a filling stopped before the end of the feed.
+enum class FillStop {
+    Ok,              // every match element was handled
+    NoNumber,        // no "number" child
+    NumberNotWhole,  // a number that is not decimal digits
+    NumberOutOfRange,
+    NoSlot,        // a number above 64: the board has no slot for it
+    MissingChild,  // a child the board reads is missing; the description names it
+    DateNotConvertible,
+    TimeNotConvertible,
+};
+
+// Where and why the filling ended; `where` names the match element by its position in the feed
+// and, once read, its number.
+struct FillOutcome : Outcome<FillStop> {
+    int matchesFilled = 0;  // match elements handled completely
 };
 
 // Files every match element of a loaded matches feed under its number and writes the board
 // cells. The first failing step ends the filling; everything written before it stays.
-FillResult FillBoard(const FeedDocument& matchDoc, const KickoffOffsets& offsets, BoardSink& board,
-                     MatchTable& matchNodes);
-
-// A match number: decimal digits only. No value for anything else.
-std::optional<long long> ReadMatchNumber(const std::string& text);
+[[nodiscard]] FillOutcome FillBoard(const FeedDocument& matchDoc, const KickoffOffsets& offsets,
+                                    BoardSink& board, MatchTable& matchNodes);
 
 }  // namespace calvora

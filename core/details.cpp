@@ -1,6 +1,6 @@
-#include "details.h"
+#include "core/details.h"
 
-#include "kickoff.h"
+#include "core/kickoff.h"
 
 namespace calvora {
 
@@ -25,28 +25,14 @@ DetailsText BuildDetailsText(const MatchFields& f, const std::optional<std::stri
 
 DetailsText ComposeMatchDetails(const MatchTable& matchNodes, int slot,
                                 const KickoffOffsets& offsets) {
-    const FeedRecord match = matchNodes.at(static_cast<long long>(slot) + 1);
-    MatchFields f;
-    const std::pair<const char*, std::string*> reads[] = {
-        {"number", &f.number},
-        {"venue", &f.venue},
-        {"date", &f.date},
-        {"time", &f.time},
-        {"team1", &f.team1},
-        {"team2", &f.team2},
-        {"team1score", &f.team1score},
-        {"team2score", &f.team2score},
-        {"matchnotes", &f.matchnotes},
-    };
-    for (const auto& [name, field] : reads) {
-        if (auto text = match.childText(name)) *field = std::move(*text);
-    }
-
+    const MatchFields f =
+        RecordChildren<MatchFields>(matchNodes.at(static_cast<long long>(slot) + 1)).fields();
     const std::string offset = offsets.forKickoff(f.date, f.time);
+    const LocalKickoff local = ConvertKickoff(f.date, f.time, offset, false);
     std::optional<std::string> localDate;
-    if (auto date = ToLocalDate(f.date, f.time, offset, false)) localDate = *date;
+    if (local.localDate) localDate = *local.localDate;
     std::optional<std::string> displayTime;
-    if (auto time = ToDisplayTime(f.time, offset)) displayTime = *time;
+    if (local.displayTime) displayTime = *local.displayTime;
     return BuildDetailsText(f, localDate, displayTime);
 }
 

@@ -3,15 +3,11 @@
 #include <optional>
 #include <string>
 
-#include "boardfill.h"
-#include "kickoffoffsets.h"
+#include "core/boardfill.h"
+#include "core/kickoffoffsets.h"
+#include "core/records.h"
 
 namespace calvora {
-
-// The nine texts of a match element; a field that could not be read stays empty.
-struct MatchFields {
-    std::string number, venue, date, time, team1, team2, team1score, team2score, matchnotes;
-};
 
 struct DetailsText {
     std::string text;

@@ -1,4 +1,4 @@
-#include "feeddocument.h"
+#include "core/feeddocument.h"
 
 #include <algorithm>
 #include <string>
@@ -54,7 +54,9 @@ class TextCollector : public pugi::xml_tree_walker {
     std::string& m_out;
 };
 
-std::string elementText(pugi::xml_node element) {
+}  // namespace
+
+std::string ElementText(pugi::xml_node element) {
     const pugi::xml_node only = element.first_child();
     if (only && !only.next_sibling() && only.type() == pugi::node_pcdata) return only.value();
     std::string text;
@@ -63,38 +65,48 @@ std::string elementText(pugi::xml_node element) {
     return text;
 }
 
-}  // namespace
-
 std::optional<std::string> FeedRecord::childText(const char* name) const {
-    const pugi::xml_node child = m_node.child(name);
+    pugi::xml_node child;
+    findChildren(&name, 1, &child);
     if (!child) return std::nullopt;
-    return elementText(child);
+    return ElementText(child);
 }
 
-FeedFields::FeedFields(const FeedRecord& record, std::initializer_list<const char*> names) {
-    const std::size_t count = std::min(names.size(), kMaxFields);
-    const char* const* wanted = names.begin();
-    unsigned found = 0;
-    const unsigned all = (1u << count) - 1;
-    for (pugi::xml_node child = record.m_node.first_child(); child && found != all;
+void FeedRecord::findChildren(const char* const* names, std::size_t count,
+                              pugi::xml_node* found) const {
+    std::fill(found, found + count, pugi::xml_node());
+    std::size_t left = count;
+    for (pugi::xml_node child = m_node.first_child(); child && left > 0;
          child = child.next_sibling()) {
-        const char* name = child.name();  // "" for text nodes
+        if (child.type() != pugi::node_element) continue;
+        const char* name = child.name();
         for (std::size_t i = 0; i < count; ++i) {
-            if (!(found & (1u << i)) && sameName(name, wanted[i])) {
-                m_children[i] = child;
-                found |= 1u << i;
+            // A record with two children of one name is read by the first.
+            if (!found[i] && sameName(name, names[i])) {
+                found[i] = child;
+                --left;
                 break;
             }
         }
     }
 }
 
-std::optional<std::string> FeedFields::text(std::size_t field) const {
-    if (!has(field)) return std::nullopt;
-    return elementText(m_children[field]);
+std::string LineAndColumn(std::string_view text, std::ptrdiff_t offset) {
+    const std::size_t end =
+        std::min(text.size(), static_cast<std::size_t>(std::max<std::ptrdiff_t>(offset, 0)));
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i < end; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-ParseResult FeedDocument::parse(std::string_view bytes) {
+ParseOutcome FeedDocument::parse(std::string_view bytes) {
     m_loaded = false;
     // parse_default leaves DOCTYPE unparsed and expands only the predefined entities and
     // character references, so a hostile DOCTYPE can neither fetch nor blow up anything.
@@ -102,23 +114,27 @@ ParseResult FeedDocument::parse(std::string_view bytes) {
         m_doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_auto);
     if (!result) {
         m_doc.reset();
-        return {false, std::string(result.description()) + " at offset " +
-                           std::to_string(static_cast<long long>(result.offset))};
+        return ParseOutcome::failure(ParseStatus::NotWellFormed,
+                                     LineAndColumn(bytes, result.offset), result.description());
     }
     int roots = 0;
     for (pugi::xml_node n = m_doc.first_child(); n; n = n.next_sibling()) {
         if (n.type() == pugi::node_element) ++roots;
         if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) {
             m_doc.reset();
-            return {false, "text outside the document element"};
+            return ParseOutcome::failure(ParseStatus::TextOutsideDocumentElement, {},
+                                         "text outside the document element");
         }
     }
     if (roots != 1) {
         m_doc.reset();
-        return {false, roots == 0 ? "no document element" : "more than one document element"};
+        return roots == 0 ? ParseOutcome::failure(ParseStatus::NoDocumentElement, {},
+                                                  "no document element")
+                          : ParseOutcome::failure(ParseStatus::SeveralDocumentElements, {},
+                                                  "more than one document element");
     }
     m_loaded = true;
-    return {true, {}};
+    return {};
 }
 
 std::vector<FeedRecord> FeedDocument::selectRecords(std::string_view list,

@@ -1,13 +1,14 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
-#include <initializer_list>
+#include <cstdint>
 #include <optional>
 #include <pugixml.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/outcome.h"
 
 namespace calvora {
 
@@ -26,38 +27,32 @@ class FeedRecord {
     // descendants. No value when there is no such child: a missing child is never "".
     std::optional<std::string> childText(const char* name) const;
 
+    // Finds the first child element of each of the `count` names in one pass over the
+    // children, for readers that need most of a record (the board reads eight fields of every
+    // match). found[i] is the null node when there is no child called names[i].
+    void findChildren(const char* const* names, std::size_t count, pugi::xml_node* found) const;
+
   private:
     pugi::xml_node m_node;
-    friend class FeedFields;
 };
 
-// Several children of one record found in a single pass over its children, for readers that
-// need most of a record's fields (the board reads eight of every match).
-class FeedFields {
-  public:
-    static constexpr std::size_t kMaxFields = 10;
+// The joined character data of an element and all its descendants, in document order.
+std::string ElementText(pugi::xml_node element);
 
-    // names: at most kMaxFields element names; field i is the first child called names[i].
-    FeedFields(const FeedRecord& record, std::initializer_list<const char*> names);
-
-    bool has(std::size_t field) const { return !m_children[field].empty(); }
-    // As FeedRecord::childText for names[field].
-    std::optional<std::string> text(std::size_t field) const;
-
-  private:
-    std::array<pugi::xml_node, kMaxFields> m_children{};
+enum class ParseStatus {
+    Ok,
+    NotWellFormed,  // the XML parser's verdict; where gives line and column
+    NoDocumentElement,
+    SeveralDocumentElements,
+    TextOutsideDocumentElement,
 };
-
-struct ParseResult {
-    bool ok = false;
-    std::string description;  // empty on success
-};
+using ParseOutcome = Outcome<ParseStatus>;
 
 // A parsed feed. Parsing never fetches anything: a DOCTYPE is skipped and only the five
 // predefined entities and character references are expanded.
 class FeedDocument {
   public:
-    ParseResult parse(std::string_view bytes);
+    ParseOutcome parse(std::string_view bytes);
 
     // Every `record` element anywhere below a `list` element, each once, in document order
     // (the XPath //list//record). Empty when nothing was parsed.
@@ -70,5 +65,8 @@ class FeedDocument {
     pugi::xml_document m_doc;
     bool m_loaded = false;
 };
+
+// "line L, column C" of a byte offset into a text, both counted from 1.
+std::string LineAndColumn(std::string_view text, std::ptrdiff_t offset);
 
 }  // namespace calvora

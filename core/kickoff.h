@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "expected.h"
+#include "core/expected.h"
 
 namespace calvora {
 
@@ -27,18 +27,17 @@ TextResult ToLocalTime(const std::string& kickoffTime, const std::string& offset
 TextResult ToLocalDate(const std::string& matchDate, const std::string& kickoffTime,
                        const std::string& offset, bool omitYear);
 
-// Two-digit hours and minutes of a local time text: "4.0" -> "04.00", "14.5" -> "14.05".
+// Two-digit hours and minutes of a local time text: "4.0" -> "04.00", "14.5" -> "14.05". A text
+// that is not a time of day is not a number.
 TextResult KickoffDisplayText(const std::string& localTime);
-
-// Convenience: the display text of ToLocalTime.
-TextResult ToDisplayTime(const std::string& kickoffTime, const std::string& offset);
 
 struct LocalKickoff {
     TextResult localDate;
     TextResult displayTime;
 };
 
-// ToLocalDate and ToDisplayTime of one kick-off, reading the time and the offset once.
+// ToLocalDate and the display text of ToLocalTime for one kick-off, reading the time and the
+// offset once: what the board and the details window show.
 LocalKickoff ConvertKickoff(const std::string& matchDate, const std::string& kickoffTime,
                             const std::string& offset, bool omitYear);
 

@@ -1,6 +1,6 @@
-#include "kickoffoffsets.h"
+#include "core/kickoffoffsets.h"
 
-#include "kickoff.h"
+#include "core/kickoff.h"
 
 namespace calvora {
 

@@ -1,4 +1,4 @@
-#include "offsettext.h"
+#include "core/offsettext.h"
 
 #include <cstdlib>
 

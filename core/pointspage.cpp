@@ -1,4 +1,4 @@
-#include "pointspage.h"
+#include "core/pointspage.h"
 
 namespace calvora {
 
@@ -27,24 +27,12 @@ Expected<std::vector<TeamRecord>, TeamReadError> ReadTeams(const FeedDocument& p
     const std::vector<FeedRecord> records = pointsDoc.teams();
     teams.reserve(records.size());
     for (std::size_t i = 0; i < records.size(); ++i) {
-        TeamRecord team;
-        std::string id;
-        const std::pair<const char*, std::string*> reads[] = {
-            {"id", &id},
-            {"name", &team.name},
-            {"group", &team.group},
-            {"played", &team.played},
-            {"won", &team.won},
-            {"draw", &team.draw},
-            {"lost", &team.lost},
-            {"gfor", &team.gfor},
-            {"gagaint", &team.gagaint},
-            {"points", &team.points},
-        };
-        for (const auto& [name, field] : reads) {
-            auto text = records[i].childText(name);
-            if (!text) return makeUnexpected(TeamReadError{i + 1, name, team.name});
-            *field = std::move(*text);
+        const RecordChildren<TeamRecord> children(records[i]);
+        TeamRecord team = children.fields();
+        if (const char* missing = children.firstMissing()) {
+            // The name is given only when it was read before the missing element.
+            const bool nameRead = std::string(missing) != "id" && std::string(missing) != "name";
+            return makeUnexpected(TeamReadError{i + 1, missing, nameRead ? team.name : ""});
         }
         teams.push_back(std::move(team));
     }

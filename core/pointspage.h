@@ -3,14 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "expected.h"
-#include "feeddocument.h"
+#include "core/expected.h"
+#include "core/feeddocument.h"
+#include "core/records.h"
 
 namespace calvora {
-
-struct TeamRecord {
-    std::string name, group, played, won, draw, lost, gfor, gagaint, points;
-};
 
 struct TeamReadError {
     std::size_t team = 0;  // 1-based position of the team element in the feed
@@ -21,7 +18,8 @@ struct TeamReadError {
 
 // The team records of a loaded teams feed in feed order; the first team element that lacks
 // one of its ten children ("id" included) is the error.
-Expected<std::vector<TeamRecord>, TeamReadError> ReadTeams(const FeedDocument& pointsDoc);
+[[nodiscard]] Expected<std::vector<TeamRecord>, TeamReadError> ReadTeams(
+    const FeedDocument& pointsDoc);
 
 // The standings page: one line of HTML, a section per run of equal group texts. Feed texts are
 // escaped, so they show as written and cannot add markup.

@@ -1,4 +1,4 @@
-#include "feedloader.h"
+#include "platform/feedloader.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -10,6 +10,11 @@
 namespace calvora {
 
 namespace {
+
+// "8 MiB", from the limit itself.
+QString sizeLimitText() {
+    return QStringLiteral("%1 MiB").arg(FeedLoader::kMaxBodyBytes / (1024 * 1024));
+}
 
 bool isWebAddress(const QString& address) {
     return address.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
@@ -27,7 +32,8 @@ QString FeedAddress(const QString& server, const char* feedPath) {
 FeedLoader::FeedLoader(QObject* parent) : QObject(parent) {
     m_deadline.setSingleShot(true);
     connect(&m_deadline, &QTimer::timeout, this, [this] {
-        fail(QStringLiteral("no complete answer within %1 seconds").arg(m_timeoutMs / 1000.0));
+        fail(LoadFailure::TimedOut,
+             QStringLiteral("no complete answer within %1 seconds").arg(m_timeoutMs / 1000.0));
     });
 }
 
@@ -38,8 +44,9 @@ FeedLoader::~FeedLoader() {
 void FeedLoader::start(const QString& address) {
     cancel();
     m_document.reset();
-    m_error.clear();
+    m_outcome = {};
     m_body.clear();
+    m_address = address;
     m_loading = true;
     if (isWebAddress(address)) {
         startHttp(address);
@@ -55,19 +62,6 @@ void FeedLoader::cancel() {
     ++m_generation;
 }
 
-bool FeedLoader::load(const QString& address) {
-    QEventLoop loop;
-    bool ok = false;
-    const auto connection = connect(this, &FeedLoader::finished, &loop, [&](bool result) {
-        ok = result;
-        loop.quit();
-    });
-    start(address);
-    if (m_loading) loop.exec(QEventLoop::ExcludeUserInputEvents);
-    disconnect(connection);
-    return ok;
-}
-
 void FeedLoader::startFile(const QString& path) {
     // Reported from the event loop like a download, so callers see one behaviour.
     // A later start() or cancel() makes this read stale.
@@ -75,12 +69,13 @@ void FeedLoader::startFile(const QString& path) {
         if (!m_loading || generation != m_generation) return;
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
-            fail(QStringLiteral("cannot open %1: %2").arg(path, file.errorString()));
+            fail(LoadFailure::NoFile,
+                 QStringLiteral("cannot be opened: %1").arg(file.errorString()));
             return;
         }
         const QByteArray body = file.read(kMaxBodyBytes + 1);
         if (body.size() > kMaxBodyBytes) {
-            fail(QStringLiteral("%1 is larger than 8 MiB").arg(path));
+            fail(LoadFailure::TooLarge, QStringLiteral("larger than %1").arg(sizeLimitText()));
             return;
         }
         complete(body);
@@ -103,7 +98,9 @@ void FeedLoader::startHttp(const QString& address) {
 void FeedLoader::onReadyRead() {
     if (!m_reply) return;
     m_body += m_reply->readAll();
-    if (m_body.size() > kMaxBodyBytes) fail(QStringLiteral("the feed is larger than 8 MiB"));
+    if (m_body.size() > kMaxBodyBytes) {
+        fail(LoadFailure::TooLarge, QStringLiteral("larger than %1").arg(sizeLimitText()));
+    }
 }
 
 void FeedLoader::onReplyFinished() {
@@ -111,12 +108,13 @@ void FeedLoader::onReplyFinished() {
     QNetworkReply* reply = m_reply;
     m_body += reply->readAll();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError) {
-        fail(reply->errorString());
-    } else if (status < 200 || status > 299) {
-        fail(QStringLiteral("the server answered with status %1").arg(status));
+    if (status != 0 && (status < 200 || status > 299)) {
+        fail(LoadFailure::HttpStatus,
+             QStringLiteral("the server answered with HTTP status %1").arg(status));
+    } else if (reply->error() != QNetworkReply::NoError) {
+        fail(LoadFailure::Network, reply->errorString());
     } else if (m_body.size() > kMaxBodyBytes) {
-        fail(QStringLiteral("the feed is larger than 8 MiB"));
+        fail(LoadFailure::TooLarge, QStringLiteral("larger than %1").arg(sizeLimitText()));
     } else {
         const QByteArray body = m_body;
         dropReply();
@@ -127,11 +125,11 @@ void FeedLoader::onReplyFinished() {
 void FeedLoader::complete(const QByteArray& body) {
     m_deadline.stop();
     auto document = std::make_unique<FeedDocument>();
-    const ParseResult parsed = document->parse(std::string_view(body.constData(), body.size()));
+    const ParseOutcome parsed = document->parse(std::string_view(body.constData(), body.size()));
     m_body.clear();
-    if (!parsed.ok) {
-        fail(QStringLiteral("not well-formed XML: %1")
-                 .arg(QString::fromStdString(parsed.description)));
+    if (!parsed) {
+        fail(LoadFailure::NotWellFormed, QStringLiteral("not well-formed XML: %1")
+                                             .arg(QString::fromStdString(parsed.message())));
         return;
     }
     m_document = std::move(document);
@@ -139,13 +137,13 @@ void FeedLoader::complete(const QByteArray& body) {
     emit finished(true);
 }
 
-void FeedLoader::fail(const QString& why) {
+void FeedLoader::fail(LoadFailure kind, const QString& why) {
     if (!m_loading) return;
     m_deadline.stop();
     dropReply();
     m_body.clear();
     m_document.reset();
-    m_error = why;
+    m_outcome = LoadOutcome::failure(kind, m_address.toStdString(), why.toStdString());
     m_loading = false;
     emit finished(false);
 }

@@ -6,16 +6,29 @@
 #include <QTimer>
 #include <memory>
 
-#include "feeddocument.h"
+#include "core/feeddocument.h"
+#include "core/outcome.h"
 
 class QNetworkAccessManager;
 class QNetworkReply;
 
 namespace calvora {
 
-// Loads one feed document from an http:// address or a local file path. The download runs on
-// the event loop, so windows keep responding; finished() comes exactly once per start(), never
-// after cancel() or destruction.
+enum class LoadFailure {
+    Ok,
+    TimedOut,       // no complete answer within the time-out
+    HttpStatus,     // the server answered, but not with 2xx
+    Network,        // refused, unreachable, reset, redirected somewhere unsafe, ...
+    TooLarge,       // over kMaxBodyBytes
+    NotWellFormed,  // the bytes are not a feed document; where names line and column
+    NoFile,         // a local feed whose folder or file is missing or cannot be read
+};
+// `where` is the feed's address; the description says why, in words for a person.
+using LoadOutcome = Outcome<LoadFailure>;
+
+// Loads one feed document from an http(s):// address or a local file path. The download runs
+// on the event loop, so windows keep responding; finished() comes exactly once per start(),
+// never after cancel() or destruction.
 class FeedLoader : public QObject {
     Q_OBJECT
   public:
@@ -31,15 +44,11 @@ class FeedLoader : public QObject {
     void cancel();
     bool isLoading() const { return m_loading; }
 
-    // Blocks in a local event loop until the load ends; the success flag of the load.
-    bool load(const QString& address);
-
     // The document of the last successful load; null otherwise. The caller takes it over.
     std::unique_ptr<FeedDocument> takeDocument() { return std::move(m_document); }
-    const FeedDocument* document() const { return m_document.get(); }
 
-    // Why the last load failed; empty after a success.
-    QString errorString() const { return m_error; }
+    // How the last load ended.
+    const LoadOutcome& outcome() const { return m_outcome; }
 
   signals:
     void finished(bool ok);
@@ -50,15 +59,18 @@ class FeedLoader : public QObject {
     void onReadyRead();
     void onReplyFinished();
     void complete(const QByteArray& body);
-    void fail(const QString& why);
+    void fail(LoadFailure kind, const QString& why);
     void dropReply();
 
     QNetworkAccessManager* m_network = nullptr;
     QPointer<QNetworkReply> m_reply;
+    // A whole-transfer deadline: QNetworkRequest's transfer time-out only counts silence, so a
+    // server that drips a byte now and then would hold the feed forever.
     QTimer m_deadline;
     QByteArray m_body;
+    QString m_address;
     std::unique_ptr<FeedDocument> m_document;
-    QString m_error;
+    LoadOutcome m_outcome;
     int m_timeoutMs = kDefaultTimeoutMs;
     bool m_loading = false;
     quint64 m_generation = 0;  // counts starts and cancels

@@ -1,8 +1,8 @@
-#include "localzone.h"
+#include "platform/localzone.h"
 
 #include <ctime>
 
-#include "offsettext.h"
+#include "core/offsettext.h"
 
 namespace calvora {
 

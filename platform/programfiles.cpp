@@ -1,4 +1,4 @@
-#include "programfiles.h"
+#include "platform/programfiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,16 +17,20 @@ bool IsRegularFile(const QString& path) {
     return info.exists() && info.isFile();
 }
 
-std::optional<QString> WriteFileAtomically(const QString& path, const QByteArray& bytes) {
+FileOutcome WriteFileAtomically(const QString& path, const QByteArray& bytes) {
+    const auto failed = [&](const QString& why) {
+        return FileOutcome::failure(FileFailure::CannotWrite, path.toStdString(),
+                                    why.toStdString());
+    };
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+    if (!file.open(QIODevice::WriteOnly)) return failed(file.errorString());
     if (file.write(bytes) != bytes.size()) {
         const QString why = file.errorString();
         file.cancelWriting();
-        return why;
+        return failed(why);
     }
-    if (!file.commit()) return file.errorString();
-    return std::nullopt;
+    if (!file.commit()) return failed(file.errorString());
+    return {};
 }
 
 }  // namespace calvora

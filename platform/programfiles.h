@@ -4,7 +4,18 @@
 #include <QString>
 #include <optional>
 
+#include "core/outcome.h"
+
 namespace calvora {
+
+enum class FileFailure {
+    Ok,
+    MissingResource,  // the program carries no such resource
+    CannotWrite,
+    CannotRead,  // present, but not what it should be (a picture that does not decode)
+};
+// `where` is the file's path (or the resource's name), the description the system's reason.
+using FileOutcome = Outcome<FileFailure>;
 
 // The bytes of the program's own resource of a type and numeric id (":/CUSTOM/101");
 // no value when the program carries no such resource.
@@ -14,7 +25,7 @@ std::optional<QByteArray> ResourceBytes(const QString& type, int id);
 bool IsRegularFile(const QString& path);
 
 // Writes the bytes to a temporary file beside the target and renames it into place, so the
-// target is either untouched or complete. An error description on failure.
-std::optional<QString> WriteFileAtomically(const QString& path, const QByteArray& bytes);
+// target is either untouched or complete.
+[[nodiscard]] FileOutcome WriteFileAtomically(const QString& path, const QByteArray& bytes);
 
 }  // namespace calvora

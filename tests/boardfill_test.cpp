@@ -1,11 +1,14 @@
-#include "boardfill.h"
+#include "core/boardfill.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <optional>
 
-#include "testdata.h"
+#include "core/details.h"
+#include "core/pointspage.h"
+#include "tests/testdata.h"
 
 namespace calvora {
 namespace {
@@ -33,21 +36,39 @@ std::string match(const std::string& number, const std::string& time = "14.00",
            "</team1score><team2score>" + s2 + "</team2score></match>";
 }
 
-FeedDocument parse(const std::string& matches) {
+// A feed of the given match elements, filled onto a fresh board.
+struct Filled {
     FeedDocument doc;
-    EXPECT_TRUE(doc.parse("<tournament><matches>" + matches + "</matches></tournament>").ok);
-    return doc;
+    RecordingBoard board;
+    MatchTable nodes;
+    FillOutcome outcome;
+};
+
+std::unique_ptr<Filled> fill(const std::string& matches, const KickoffOffsets& offsets) {
+    auto f = std::make_unique<Filled>();
+    const ParseOutcome parsed =
+        f->doc.parse("<tournament><matches>" + matches + "</matches></tournament>");
+    EXPECT_TRUE(parsed) << parsed.message();
+    f->outcome = FillBoard(f->doc, offsets, f->board, f->nodes);
+    return f;
+}
+
+std::string numbered(int from, int to) {
+    std::string feed;
+    for (int i = from; i <= to; ++i) feed += match(std::to_string(i));
+    return feed;
 }
 
 const KickoffOffsets kIndia("-5.30");
+const KickoffOffsets kUtc("0.0");
 
 TEST(FillBoard, SampleTournamentFillsEverySlot) {
     FeedDocument doc;
-    ASSERT_TRUE(doc.parse(readFile(samplePath("calvoramatches.xml"))).ok);
+    ASSERT_TRUE(doc.parse(readFile(samplePath("calvoramatches.xml"))));
     RecordingBoard board;
     MatchTable nodes;
-    const FillResult result = FillBoard(doc, kIndia, board, nodes);
-    EXPECT_TRUE(result.complete) << result.stopReason;
+    const FillOutcome result = FillBoard(doc, kIndia, board, nodes);
+    EXPECT_TRUE(result) << result.message();
     EXPECT_EQ(result.matchesFilled, 64);
     EXPECT_EQ(nodes.size(), 64u);
     EXPECT_EQ(board.filledDates(), 64);
@@ -64,50 +85,42 @@ TEST(FillBoard, SampleTournamentFillsEverySlot) {
 }
 
 TEST(FillBoard, OrderOfElementsDoesNotMatterAndNumbersPickTheSlot) {
-    const FeedDocument doc = parse(match("3", "10.00") + match("1", "11.00") + match("2", "12.00"));
-    RecordingBoard board;
-    MatchTable nodes;
-    EXPECT_TRUE(FillBoard(doc, KickoffOffsets("0.0"), board, nodes).complete);
-    EXPECT_EQ(board.time[0], "11.00");
-    EXPECT_EQ(board.time[1], "12.00");
-    EXPECT_EQ(board.time[2], "10.00");
-    EXPECT_EQ(nodes.at(3).childText("time"), "10.00");
-    EXPECT_FALSE(board.date[3]);
+    const auto f = fill(match("3", "10.00") + match("1", "11.00") + match("2", "12.00"), kUtc);
+    EXPECT_TRUE(f->outcome);
+    EXPECT_EQ(f->board.time[0], "11.00");
+    EXPECT_EQ(f->board.time[1], "12.00");
+    EXPECT_EQ(f->board.time[2], "10.00");
+    EXPECT_EQ(f->nodes.at(3).childText("time"), "10.00");
+    EXPECT_FALSE(f->board.date[3]);
 }
 
-TEST(FillBoard, FewerMatchesLeaveLaterSlotsEmpty) {
-    std::string feed;
-    for (int i = 1; i <= 48; ++i) feed += match(std::to_string(i));
-    const FeedDocument doc = parse(feed);
-    RecordingBoard board;
-    MatchTable nodes;
-    EXPECT_TRUE(FillBoard(doc, kIndia, board, nodes).complete);
-    EXPECT_EQ(board.filledDates(), 48);
-    EXPECT_EQ(nodes.size(), 48u);
-    EXPECT_FALSE(nodes.has(49));
-}
-
-TEST(FillBoard, NumbersAboveTheCountStopAtTheFirstElement) {
-    std::string feed;
-    for (int i = 55; i <= 64; ++i) feed += match(std::to_string(i));
-    const FeedDocument doc = parse(feed);
-    RecordingBoard board;
-    MatchTable nodes;
-    const FillResult result = FillBoard(doc, kIndia, board, nodes);
-    EXPECT_FALSE(result.complete);
-    EXPECT_EQ(result.matchesFilled, 0);
-    EXPECT_EQ(board.filledDates(), 0);
-    EXPECT_EQ(nodes.size(), 10u);
-    for (int i = 1; i <= 10; ++i) EXPECT_FALSE(nodes.has(i));
-}
-
-TEST(FillBoard, EmptyListFillsNothing) {
-    const FeedDocument doc = parse("");
-    RecordingBoard board;
-    MatchTable nodes;
-    EXPECT_TRUE(FillBoard(doc, kIndia, board, nodes).complete);
-    EXPECT_EQ(nodes.size(), 0u);
-    EXPECT_EQ(board.filledDates(), 0);
+// Feeds of other shapes than the full 64: which slots fill and how the filling ends.
+TEST(FillBoard, FeedShapes) {
+    std::string matchWithNotes = match("1");
+    matchWithNotes.insert(matchWithNotes.find("</match>"), "<matchnotes>N</matchnotes>");
+    const struct {
+        const char* what;
+        std::string feed;
+        FillStop stop;
+        int filledDates;
+        std::size_t tableSize;
+    } cases[] = {
+        {"48 matches", numbered(1, 48), FillStop::Ok, 48, 48},
+        // Every number exceeds the count of 10, so the first element already ends it.
+        {"10 matches numbered 55 to 64", numbered(55, 64), FillStop::NumberOutOfRange, 0, 10},
+        {"an empty list", "", FillStop::Ok, 0, 0},
+        {"no notes (the helper writes none)", match("1"), FillStop::Ok, 1, 1},
+        {"with notes", matchWithNotes, FillStop::Ok, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto f = fill(c.feed, kIndia);
+        EXPECT_EQ(f->outcome.kind, c.stop) << f->outcome.message();
+        EXPECT_EQ(f->board.filledDates(), c.filledDates);
+        EXPECT_EQ(f->outcome.matchesFilled, c.filledDates);
+        EXPECT_EQ(f->nodes.size(), c.tableSize);
+        for (int n = 1; n <= 64; ++n) EXPECT_EQ(f->nodes.has(n), n <= c.filledDates) << n;
+    }
 }
 
 // A bad second match: the first stays filled, the third gets nothing, and of the bad one
@@ -120,66 +133,69 @@ TEST(FillBoard, FirstFailingStepEndsTheFillingAndKeepsEarlierWrites) {
         const auto to = m.find("</" + element + ">") + element.size() + 3;
         return m.erase(from, to - from);
     };
+    const FillStop missing = FillStop::MissingChild, badNumber = FillStop::NumberNotWhole,
+                   range = FillStop::NumberOutOfRange, date = FillStop::DateNotConvertible;
     const struct {
         const char* what;
         std::string bad;
+        FillStop stop;
         bool filed, dated, timed;
     } cases[] = {
-        {"no number", without("number"), false, false, false},
-        {"number with a sign", match("+2"), false, false, false},
-        {"number with blanks", match(" 2"), false, false, false},
-        {"fractional number", match("2.0"), false, false, false},
-        {"empty number", match(""), false, false, false},
-        {"number zero", match("0"), false, false, false},
-        {"number above the count", match("4"), false, false, false},
-        {"no venue", without("venue"), true, false, false},
-        {"no date", without("date"), true, false, false},
-        {"no time", without("time"), true, false, false},
-        {"time without minutes", match("2", "14"), true, false, false},
-        {"date without dashes", match("2", "14.00", "2", "1", "11062027"), true, false, false},
-        {"bad day on a day change", match("2", "20.00", "2", "1", "x-06-2027"), true, false, false},
-        {"no team1", without("team1"), true, true, true},
-        {"no team2", without("team2"), true, true, true},
-        {"no team1score", without("team1score"), true, true, true},
-        {"no team2score", without("team2score"), true, true, true},
+        {"no number", without("number"), missing, false, false, false},
+        {"number with a sign", match("+2"), badNumber, false, false, false},
+        {"number with blanks", match(" 2"), badNumber, false, false, false},
+        {"fractional number", match("2.0"), badNumber, false, false, false},
+        {"empty number", match(""), badNumber, false, false, false},
+        {"number zero", match("0"), range, false, false, false},
+        {"number above the count", match("4"), range, false, false, false},
+        {"no venue", without("venue"), missing, true, false, false},
+        {"no date", without("date"), missing, true, false, false},
+        {"no time", without("time"), missing, true, false, false},
+        {"time without minutes", match("2", "14"), date, true, false, false},
+        {"time TBD", match("2", "TBD"), date, true, false, false},
+        {"date without dashes", match("2", "14.00", "2", "1", "11062027"), date, true, false,
+         false},
+        {"bad day on a day change", match("2", "20.00", "2", "1", "x-06-2027"), date, true, false,
+         false},
+        {"no team1", without("team1"), missing, true, true, true},
+        {"no team2", without("team2"), missing, true, true, true},
+        {"no team1score", without("team1score"), missing, true, true, true},
+        {"no team2score", without("team2score"), missing, true, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const FeedDocument doc = parse(match("1") + c.bad + match("3"));
-        RecordingBoard board;
-        MatchTable nodes;
-        const FillResult result = FillBoard(doc, kIndia, board, nodes);
-        EXPECT_FALSE(result.complete);
-        EXPECT_EQ(result.matchesFilled, 1);
-        EXPECT_EQ(board.date[0], "11-06");
-        EXPECT_EQ(board.score1[0], "2");
-        EXPECT_EQ(nodes.has(2), c.filed);
-        EXPECT_EQ(board.date[1].has_value(), c.dated);
-        EXPECT_EQ(board.time[1].has_value(), c.timed);
-        EXPECT_FALSE(board.score1[1]);
-        EXPECT_FALSE(board.date[2]);
-        EXPECT_FALSE(nodes.has(3));
+        const auto f = fill(match("1") + c.bad + match("3"), kIndia);
+        EXPECT_EQ(f->outcome.kind, c.stop) << f->outcome.message();
+        EXPECT_EQ(f->outcome.where.rfind("match element 2", 0), 0u) << f->outcome.where;
+        EXPECT_EQ(f->outcome.matchesFilled, 1);
+        EXPECT_EQ(f->board.date[0], "11-06");
+        EXPECT_EQ(f->board.score1[0], "2");
+        EXPECT_EQ(f->nodes.has(2), c.filed);
+        EXPECT_EQ(f->board.date[1].has_value(), c.dated);
+        EXPECT_EQ(f->board.time[1].has_value(), c.timed);
+        EXPECT_FALSE(f->board.score1[1]);
+        EXPECT_FALSE(f->board.date[2]);
+        EXPECT_FALSE(f->nodes.has(3));
     }
+}
+
+TEST(FillBoard, StopReasonNamesTheMatchAndWhatStoppedIt) {
+    const auto f = fill(numbered(1, 4) + match("5", "TBD") + numbered(6, 8), kIndia);
+    EXPECT_EQ(f->outcome.kind, FillStop::DateNotConvertible);
+    EXPECT_EQ(f->outcome.where, "match element 5 (match 5)");
+    EXPECT_NE(f->outcome.description.find("\"TBD\""), std::string::npos) << f->outcome.description;
+    const auto missing = fill(match("1").replace(match("1").find("<venue>"), 14, ""), kIndia);
+    EXPECT_EQ(missing->outcome.message(), "match element 1 (match 1): no \"venue\" element");
 }
 
 TEST(FillBoard, NumberWithoutSlotIsFiledButWritesNoCell) {
     std::string feed;
     for (int i = 1; i <= 66; ++i) feed += match(std::to_string(i == 2 ? 65 : i));
-    const FeedDocument doc = parse(feed);
-    RecordingBoard board;
-    MatchTable nodes;
-    const FillResult result = FillBoard(doc, kIndia, board, nodes);
-    EXPECT_FALSE(result.complete);
-    EXPECT_EQ(result.matchesFilled, 1);
-    EXPECT_TRUE(nodes.has(65));
-    EXPECT_EQ(board.filledDates(), 1);
-}
-
-TEST(FillBoard, MissingNotesDoNotMatter) {
-    const FeedDocument doc = parse(match("1"));  // the helper writes no matchnotes
-    RecordingBoard board;
-    MatchTable nodes;
-    EXPECT_TRUE(FillBoard(doc, kIndia, board, nodes).complete);
+    const auto f = fill(feed, kIndia);
+    EXPECT_EQ(f->outcome.kind, FillStop::NoSlot);
+    EXPECT_EQ(f->outcome.matchesFilled, 1);
+    EXPECT_TRUE(f->nodes.has(65));
+    EXPECT_EQ(f->board.filledDates(), 1);
 }
 
 TEST(FillBoard, ScoresShowOnlyWhenNeitherIsTheExactPlaceholder) {
@@ -193,26 +209,58 @@ TEST(FillBoard, ScoresShowOnlyWhenNeitherIsTheExactPlaceholder) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.s1) + " / " + c.s2);
-        const FeedDocument doc = parse(match("1", "14.00", c.s1, c.s2));
-        RecordingBoard board;
-        MatchTable nodes;
-        EXPECT_TRUE(FillBoard(doc, kIndia, board, nodes).complete);
-        EXPECT_EQ(board.score1[0].has_value(), c.shown);
-        if (c.shown) {
-            EXPECT_EQ(board.score1[0], c.s1);
-            EXPECT_EQ(board.score2[0], c.s2);
-        }
+        const auto f = fill(match("1", "14.00", c.s1, c.s2), kIndia);
+        EXPECT_TRUE(f->outcome);
+        const auto expected = [&](const char* s) {
+            return c.shown ? std::optional<std::string>(s) : std::nullopt;
+        };
+        EXPECT_EQ(f->board.score1[0], expected(c.s1));
+        EXPECT_EQ(f->board.score2[0], expected(c.s2));
     }
 }
 
 TEST(FillBoard, LaterDuplicateOverwritesButScoresOnlyWithAResult) {
-    const FeedDocument doc = parse(match("1", "10.00", "3", "0") + match("1", "12.00", "NA", "NA"));
-    RecordingBoard board;
-    MatchTable nodes;
-    EXPECT_TRUE(FillBoard(doc, KickoffOffsets("0.0"), board, nodes).complete);
-    EXPECT_EQ(board.time[0], "12.00");
-    EXPECT_EQ(board.score1[0], "3");
-    EXPECT_EQ(nodes.at(1).childText("time"), "12.00");
+    const auto f = fill(match("1", "10.00", "3", "0") + match("1", "12.00", "NA", "NA"), kUtc);
+    EXPECT_TRUE(f->outcome);
+    EXPECT_EQ(f->board.time[0], "12.00");
+    EXPECT_EQ(f->board.score1[0], "3");
+    EXPECT_EQ(f->nodes.at(1).childText("time"), "12.00");
+}
+
+// The first of two same-named children counts, for the board, the details and the points page.
+TEST(RecordReading, FirstOfTwoSameNamedChildrenOnEveryPath) {
+    const std::string twice =
+        "<match><number>1</number><number>2</number><venue>V</venue><venue>W</venue>"
+        "<date>11-06-2027</date><date>12-07-2027</date><time>14.00</time><time>20.00</time>"
+        "<team1>A</team1><team1>X</team1><team2>B</team2><team2>Y</team2>"
+        "<team1score>2</team1score><team1score>5</team1score>"
+        "<team2score>1</team2score><team2score>6</team2score>"
+        "<matchnotes>first</matchnotes><matchnotes>second</matchnotes></match>";
+    const auto f = fill(twice, kUtc);
+    EXPECT_TRUE(f->outcome) << f->outcome.message();
+    EXPECT_EQ(f->board.date[0], "11-06");
+    EXPECT_EQ(f->board.time[0], "14.00");
+    EXPECT_EQ(f->board.score1[0], "2");
+    EXPECT_EQ(f->board.score2[0], "1");
+    EXPECT_EQ(ComposeMatchDetails(f->nodes, 0, kUtc).text,
+              "Match Number : 1\r\nVenue :V\r\nDate/Time : 11-06-2027 - 14.00\r\n"
+              "A vs B [2 - 1]\r\n\r\nfirst\r\n");
+
+    FeedDocument teams;
+    std::string team = "<team>";
+    for (const char* name :
+         {"id", "name", "group", "played", "won", "draw", "lost", "gfor", "gagaint", "points"}) {
+        team += std::string("<") + name + ">1st</" + name + "><" + name + ">2nd</" + name + ">";
+    }
+    ASSERT_TRUE(teams.parse("<teams>" + team + "</team></teams>"));
+    const auto read = ReadTeams(teams);
+    ASSERT_TRUE(read) << read.error().message();
+    ASSERT_EQ(read->size(), 1u);
+    const TeamRecord& t = read->front();
+    for (const std::string* field : {&t.id, &t.name, &t.group, &t.played, &t.won, &t.draw, &t.lost,
+                                     &t.gfor, &t.gagaint, &t.points}) {
+        EXPECT_EQ(*field, "1st");
+    }
 }
 
 TEST(FillBoard, EachKickoffUsesTheOffsetOfItsOwnInstant) {
@@ -223,15 +271,14 @@ TEST(FillBoard, EachKickoffUsesTheOffsetOfItsOwnInstant) {
         asked.push_back(instant);
         return instant < 1825000000 ? std::string("4.0") : std::string("5.0");
     });
-    const FeedDocument doc = parse(match("1", "14.00", "NA", "NA", "11-06-2027") +
-                                   match("2", "14.00", "NA", "NA", "11-12-2027") +
-                                   match("3", "14.00", "NA", "NA", "11-06"));
-    RecordingBoard board;
-    MatchTable nodes;
-    EXPECT_TRUE(FillBoard(doc, offsets, board, nodes).complete);
-    EXPECT_EQ(board.time[0], "10.00");
-    EXPECT_EQ(board.time[1], "09.00");
-    EXPECT_EQ(board.time[2], "05.00");
+    const auto f = fill(match("1", "14.00", "NA", "NA", "11-06-2027") +
+                            match("2", "14.00", "NA", "NA", "11-12-2027") +
+                            match("3", "14.00", "NA", "NA", "11-06"),
+                        offsets);
+    EXPECT_TRUE(f->outcome);
+    EXPECT_EQ(f->board.time[0], "10.00");
+    EXPECT_EQ(f->board.time[1], "09.00");
+    EXPECT_EQ(f->board.time[2], "05.00");
     EXPECT_EQ(asked.size(), 2u);
 }
 

@@ -1,4 +1,4 @@
-#include "details.h"
+#include "core/details.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ TEST(BuildDetailsText, EmptySkeleton) {
 }
 
 MatchTable tableOf(FeedDocument& doc, const std::string& matches) {
-    EXPECT_TRUE(doc.parse("<matches>" + matches + "</matches>").ok);
+    EXPECT_TRUE(doc.parse("<matches>" + matches + "</matches>").ok());
     MatchTable table;
     const auto records = doc.matches();
     table.reset(records.size());

@@ -4,8 +4,8 @@
 #include <QPointer>
 #include <QScreen>
 
-#include "windows.h"
-#include "windowtestbase.h"
+#include "tests/windowtestbase.h"
+#include "ui/windows.h"
 
 namespace calvora {
 namespace {
@@ -74,7 +74,7 @@ TEST_F(DetailsWindowTest, EveryClickableCellOfASlotGivesTheSameDetails) {
 
 TEST_F(DetailsWindowTest, BeforeSynchronisationAndForAMissingMatchTheSkeleton) {
     FrmMain w(settings());
-    ASSERT_EQ(w.load(), std::nullopt);
+    ASSERT_TRUE(w.load());
     w.show();
     QTest::mouseClick(w.timeCell(5), Qt::LeftButton);
     ASSERT_NE(w.detailsWindow(), nullptr);
@@ -140,7 +140,7 @@ TEST_F(DetailsWindowTest, ReusedInPlaceAndCentredAgainAfterClosing) {
 TEST_F(DetailsWindowTest, ProgramEndsWhenItsLastWindowCloses) {
     QPointer<FrmMain> board = new FrmMain(settings());
     board->setAttribute(Qt::WA_DeleteOnClose);
-    ASSERT_EQ(board->load(), std::nullopt);
+    ASSERT_TRUE(board->load());
     board->show();
     board->ShowMatchDetails(0);
     QPointer<Form1> details = board->detailsWindow();

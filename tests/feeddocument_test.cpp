@@ -1,4 +1,4 @@
-#include "feeddocument.h"
+#include "core/feeddocument.h"
 
 #include <gtest/gtest.h>
 
@@ -24,18 +24,18 @@ TEST(FeedDocument, SelectsRecordsBelowAnyListInDocumentOrder) {
         </match></matches>
         <other><match><number>5</number></match></other>
     </feed>)")
-                    .ok);
+                    .ok());
     // 0 and 5 lie outside every list; 4 lies below two lists but is selected once.
     EXPECT_EQ(numbers(doc), (std::vector<std::string>{"1", "2", "3", "4"}));
 }
 
 TEST(FeedDocument, ListAsDocumentElementAndEmptyList) {
     FeedDocument doc;
-    ASSERT_TRUE(doc.parse("<matches><match><number>7</number></match></matches>").ok);
+    ASSERT_TRUE(doc.parse("<matches><match><number>7</number></match></matches>").ok());
     EXPECT_EQ(numbers(doc), (std::vector<std::string>{"7"}));
-    ASSERT_TRUE(doc.parse("<tournament><matches/></tournament>").ok);
+    ASSERT_TRUE(doc.parse("<tournament><matches/></tournament>").ok());
     EXPECT_TRUE(doc.matches().empty());
-    ASSERT_TRUE(doc.parse("<tournament/>").ok);
+    ASSERT_TRUE(doc.parse("<tournament/>").ok());
     EXPECT_TRUE(doc.matches().empty());
 }
 
@@ -48,7 +48,7 @@ TEST(FeedDocument, ChildTextRules) {
         <won>a<b>b<c>c</c></b><![CDATA[<d>]]>&#233;</won>
         <draw attr="x"/>
     </team></teams>)")
-                    .ok);
+                    .ok());
     const auto teams = doc.teams();
     ASSERT_EQ(teams.size(), 1u);
     const FeedRecord& t = teams[0];
@@ -69,8 +69,8 @@ TEST(FeedDocument, RejectsWhatIsNotWellFormed) {
     for (const char* body : bodies) {
         SCOPED_TRACE(body);
         FeedDocument doc;
-        const ParseResult result = doc.parse(body);
-        EXPECT_FALSE(result.ok);
+        const ParseOutcome result = doc.parse(body);
+        EXPECT_NE(result.kind, ParseStatus::Ok);
         EXPECT_FALSE(result.description.empty());
         EXPECT_TRUE(doc.matches().empty());
     }
@@ -87,13 +87,12 @@ TEST(FeedDocument, DoctypeNeitherFetchesNorExpands) {
     bomb +=
         R"(<!ENTITY ext SYSTEM "file:///etc/passwd">]><matches><match><number>&lol9;&ext;</number></match></matches>)";
     FeedDocument doc;
-    const ParseResult result = doc.parse(bomb);
-    if (result.ok) {
-        ASSERT_EQ(doc.matches().size(), 1u);
-        const std::string text = doc.matches()[0].childText("number").value_or("");
-        EXPECT_LT(text.size(), 64u) << "an entity was expanded";
-        EXPECT_EQ(text.find("root:"), std::string::npos);
-    }
+    const ParseOutcome result = doc.parse(bomb);
+    ASSERT_TRUE(result) << result.message();  // the DOCTYPE is skipped, not refused
+    ASSERT_EQ(doc.matches().size(), 1u);
+    const std::string text = doc.matches()[0].childText("number").value_or("");
+    EXPECT_LT(text.size(), 64u) << "an entity was expanded";
+    EXPECT_EQ(text.find("root:"), std::string::npos);
 }
 
 }  // namespace
@@ -114,7 +113,7 @@ TEST(FeedDocument, DeepNestingDoesNotExhaustTheStack) {
     for (int i = 0; i < kDepth; ++i) body += "</matches>";
     body += "</match></matches>";
     FeedDocument doc;
-    ASSERT_TRUE(doc.parse(body).ok);
+    ASSERT_TRUE(doc.parse(body).ok());
     const auto records = doc.matches();
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0].childText("number"), "7");

@@ -1,4 +1,4 @@
-#include "feedloader.h"
+#include "platform/feedloader.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "support/httptestserver.h"
-#include "testdata.h"
+#include "tests/support/httptestserver.h"
+#include "tests/testdata.h"
 
 namespace calvora {
 namespace {
@@ -23,19 +23,33 @@ class FeedLoaderTest : public ::testing::Test {
     void SetUp() override { ASSERT_TRUE(server.listen()); }
     QString url(const char* path) const { return server.baseUrl() + QLatin1String(path); }
 
+    // Starts a load and waits for its end; keeps the document in `document`.
+    bool load(const QString& address) {
+        QSignalSpy spy(&loader, &FeedLoader::finished);
+        loader.start(address);
+        if (!spy.wait(10000)) {
+            ADD_FAILURE() << "no finished() for " << address.toStdString();
+            return false;
+        }
+        document = loader.takeDocument();
+        const bool ok = spy.at(0).at(0).toBool();
+        EXPECT_EQ(ok, document != nullptr);
+        EXPECT_EQ(ok, loader.outcome().ok());
+        return ok;
+    }
+    std::string why() const { return loader.outcome().message(); }
+
     HttpTestServer server;
     FeedLoader loader;
+    std::unique_ptr<FeedDocument> document;
 };
 
 TEST_F(FeedLoaderTest, LoadsTheSampleFeedOverHttp) {
     server.serveFile(kMatchesFeedPath, QString::fromStdString(samplePath("calvoramatches.xml")));
-    ASSERT_TRUE(loader.load(FeedAddress(server.baseUrl() + "/", kMatchesFeedPath)))
-        << loader.errorString().toStdString();
-    ASSERT_NE(loader.document(), nullptr);
-    EXPECT_EQ(loader.document()->matches().size(), 64u);
-    EXPECT_TRUE(loader.errorString().isEmpty());
-    const auto doc = loader.takeDocument();
-    EXPECT_EQ(doc->matches().size(), 64u);
+    ASSERT_TRUE(load(FeedAddress(server.baseUrl() + "/", kMatchesFeedPath))) << why();
+    EXPECT_EQ(document->matches().size(), 64u);
+    EXPECT_TRUE(why().empty());
+    EXPECT_EQ(loader.takeDocument(), nullptr);  // taken over once
 }
 
 TEST_F(FeedLoaderTest, FailsForEveryBadAnswer) {
@@ -54,19 +68,34 @@ TEST_F(FeedLoaderTest, FailsForEveryBadAnswer) {
     server.route("/html", html);
     server.route("/empty", empty);
     server.route("/big", oversized);
-    for (const char* path : {"/404", "/500", "/304", "/html", "/empty", "/big", "/missing"}) {
-        SCOPED_TRACE(path);
-        EXPECT_FALSE(loader.load(url(path)));
-        EXPECT_EQ(loader.document(), nullptr);
-        EXPECT_FALSE(loader.errorString().isEmpty());
+    const struct {
+        const char* path;
+        LoadFailure kind;
+        const char* reason;  // a part of the description
+    } cases[] = {
+        {"/404", LoadFailure::HttpStatus, "status 404"},
+        {"/500", LoadFailure::HttpStatus, "status 500"},
+        {"/304", LoadFailure::HttpStatus, "status 304"},
+        {"/html", LoadFailure::NotWellFormed, "line 1, column"},
+        {"/empty", LoadFailure::NotWellFormed, "No document element"},
+        {"/big", LoadFailure::TooLarge, "8 MiB"},
+        {"/missing", LoadFailure::HttpStatus, "status 404"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_FALSE(load(url(c.path)));
+        EXPECT_EQ(loader.outcome().kind, c.kind);
+        EXPECT_EQ(loader.outcome().where, url(c.path).toStdString());
+        EXPECT_NE(why().find(c.reason), std::string::npos) << why();
     }
 }
 
 TEST_F(FeedLoaderTest, RefusedConnectionFails) {
     const QString address = QStringLiteral("http://127.0.0.1:%1/calvora/calvoramatches.xml")
                                 .arg(HttpTestServer::closedPort());
-    EXPECT_FALSE(loader.load(address));
-    EXPECT_FALSE(loader.errorString().isEmpty());
+    EXPECT_FALSE(load(address));
+    EXPECT_EQ(loader.outcome().kind, LoadFailure::Network);
+    EXPECT_NE(why().find("refused"), std::string::npos) << why();
 }
 
 TEST_F(FeedLoaderTest, FollowsRedirects) {
@@ -74,25 +103,28 @@ TEST_F(FeedLoaderTest, FollowsRedirects) {
         "/moved",
         {302, {}, {{"Location", url("/feed.xml").toLatin1()}}, HttpTestServer::Behaviour::Answer});
     server.route("/feed.xml", {200, kSmallFeed, {}, HttpTestServer::Behaviour::Answer});
-    ASSERT_TRUE(loader.load(url("/moved"))) << loader.errorString().toStdString();
-    EXPECT_EQ(loader.document()->matches().size(), 1u);
+    ASSERT_TRUE(load(url("/moved"))) << why();
+    EXPECT_EQ(document->matches().size(), 1u);
 
     server.route("/to-missing",
                  {301, {}, {{"Location", "/nothing-here"}}, HttpTestServer::Behaviour::Answer});
-    EXPECT_FALSE(loader.load(url("/to-missing")));
+    EXPECT_FALSE(load(url("/to-missing")));
 }
 
 TEST_F(FeedLoaderTest, StalledServerHitsTheTimeout) {
     loader.setTimeoutMs(300);
     server.route("/silent", {200, kSmallFeed, {}, HttpTestServer::Behaviour::StallAtStart});
     server.route("/half", {200, kSmallFeed, {}, HttpTestServer::Behaviour::StallInBody});
-    for (const char* path : {"/silent", "/half"}) {
+    // A byte every 100 ms: never silent for long, so only a whole-transfer deadline ends it.
+    server.route("/drip", {200, kSmallFeed, {}, HttpTestServer::Behaviour::Drip});
+    for (const char* path : {"/silent", "/half", "/drip"}) {
         SCOPED_TRACE(path);
         QElapsedTimer clock;
         clock.start();
-        EXPECT_FALSE(loader.load(url(path)));
-        EXPECT_LT(clock.elapsed(), 5000);
-        EXPECT_TRUE(loader.errorString().contains("seconds")) << loader.errorString().toStdString();
+        EXPECT_FALSE(load(url(path)));
+        EXPECT_LT(clock.elapsed(), 3000);
+        EXPECT_EQ(loader.outcome().kind, LoadFailure::TimedOut);
+        EXPECT_NE(why().find("seconds"), std::string::npos) << why();
     }
 }
 
@@ -104,26 +136,31 @@ TEST_F(FeedLoaderTest, EntityBombIsNotExpanded) {
     }
     bomb += "]><matches><match><number>&k;</number></match></matches>";
     server.route("/bomb", {200, bomb, {}, HttpTestServer::Behaviour::Answer});
-    if (loader.load(url("/bomb"))) {
-        const auto records = loader.document()->matches();
-        ASSERT_EQ(records.size(), 1u);
-        EXPECT_LT(records[0].childText("number").value_or("").size(), 16u);
-    }
+    // Only the predefined entities are expanded: &k; stays as it stands.
+    ASSERT_TRUE(load(url("/bomb"))) << why();
+    const auto records = document->matches();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_LT(records[0].childText("number").value_or("").size(), 16u);
 }
 
 TEST_F(FeedLoaderTest, ReadsLocalFiles) {
-    EXPECT_TRUE(loader.load(QString::fromStdString(samplePath("calvorateams.xml"))));
-    EXPECT_EQ(loader.document()->teams().size(), 32u);
-    EXPECT_TRUE(loader.load(FeedAddress(QStringLiteral(CALVORA_SAMPLE_DIR), kMatchesFeedPath)));
+    EXPECT_TRUE(load(QString::fromStdString(samplePath("calvorateams.xml"))));
+    EXPECT_EQ(document->teams().size(), 32u);
+    EXPECT_TRUE(load(FeedAddress(QStringLiteral(CALVORA_SAMPLE_DIR), kMatchesFeedPath)));
 
     QTemporaryDir dir;
-    EXPECT_FALSE(loader.load(dir.path() + "/absent.xml"));
-    EXPECT_FALSE(loader.load(dir.path()));  // a directory is no feed
+    EXPECT_FALSE(load(dir.path() + "/absent.xml"));
+    EXPECT_EQ(loader.outcome().kind, LoadFailure::NoFile);
+    EXPECT_FALSE(load(dir.path() + "/no-folder/absent.xml"));
+    EXPECT_EQ(loader.outcome().kind, LoadFailure::NoFile);
+    EXPECT_FALSE(load(dir.path()));  // a directory is no feed
     QFile bad(dir.path() + "/bad.xml");
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
-    bad.write("<matches><match>");
+    bad.write("<matches>\n<match>");
     bad.close();
-    EXPECT_FALSE(loader.load(bad.fileName()));
+    EXPECT_FALSE(load(bad.fileName()));
+    EXPECT_EQ(loader.outcome().kind, LoadFailure::NotWellFormed);
+    EXPECT_NE(why().find("line 2, column "), std::string::npos) << why();
 }
 
 TEST_F(FeedLoaderTest, FinishesOnceAndNeverAfterCancel) {
@@ -151,8 +188,10 @@ TEST_F(FeedLoaderTest, FinishesOnceAndNeverAfterCancel) {
     ASSERT_TRUE(spy.wait(5000));
     QTest::qWait(50);
     EXPECT_EQ(spy.count(), 1);
-    EXPECT_EQ(loader.document()->teams().size(), 32u);
-    EXPECT_TRUE(loader.document()->matches().empty());
+    const auto teams = loader.takeDocument();
+    ASSERT_NE(teams, nullptr);
+    EXPECT_EQ(teams->teams().size(), 32u);
+    EXPECT_TRUE(teams->matches().empty());
 
     // Destroying a loader in the middle of a download is safe.
     auto doomed = std::make_unique<FeedLoader>();

@@ -1,4 +1,4 @@
-#include "kickoff.h"
+#include "core/kickoff.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,9 @@ TEST(KickoffConversion, TableOfLocalTimesAndDates) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.time) + " with " + c.offset);
         EXPECT_EQ(show(ToLocalTime(c.time, c.offset)), show(std::string(c.localTime)));
-        EXPECT_EQ(show(ToDisplayTime(c.time, c.offset)), show(std::string(c.display)));
+        const auto local = ToLocalTime(c.time, c.offset);
+        ASSERT_TRUE(local);
+        EXPECT_EQ(show(KickoffDisplayText(*local)), show(std::string(c.display)));
         EXPECT_EQ(show(ToLocalDate("11-06-2027", c.time, c.offset, true)),
                   show(std::string(c.boardDate)));
         EXPECT_EQ(show(ToLocalDate("11-06-2027", c.time, c.offset, false)),
@@ -151,19 +153,14 @@ TEST(KickoffConversion, FailuresAreMissingPartOrNotANumber) {
         SCOPED_TRACE(std::string("date '") + c.date + "' time '" + c.time + "' offset '" +
                      c.offset + "'");
         const auto date = ToLocalDate(c.date, c.time, c.offset, c.omitYear);
-        ASSERT_FALSE(date) << show(date);
-        EXPECT_EQ(date.error(), c.dateError);
+        EXPECT_EQ(show(date), std::string("error: ") + describe(c.dateError));
         const auto both = ConvertKickoff(c.date, c.time, c.offset, c.omitYear);
-        ASSERT_FALSE(both.localDate);
-        EXPECT_EQ(both.localDate.error(), c.dateError);
+        EXPECT_EQ(show(both.localDate), std::string("error: ") + describe(c.dateError));
         const auto time = ToLocalTime(c.time, c.offset);
-        if (c.timeError) {
-            ASSERT_FALSE(time) << show(time);
+        EXPECT_EQ(time.hasValue(), !c.timeError) << show(time);
+        EXPECT_EQ(both.displayTime.hasValue(), !c.timeError) << show(both.displayTime);
+        if (!time.hasValue() && c.timeError) {
             EXPECT_EQ(time.error(), *c.timeError);
-            EXPECT_FALSE(ToDisplayTime(c.time, c.offset));
-            EXPECT_FALSE(ConvertKickoff(c.date, c.time, c.offset, c.omitYear).displayTime);
-        } else {
-            EXPECT_TRUE(time) << show(time);
         }
     }
 }

@@ -10,9 +10,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "programfiles.h"
-#include "windows.h"
-#include "windowtestbase.h"
+#include "platform/programfiles.h"
+#include "tests/windowtestbase.h"
+#include "ui/windows.h"
 
 namespace calvora {
 namespace {
@@ -42,7 +42,7 @@ TEST(CentredTopLeft, HalvesTheSpareRoomAndNeverClamps) {
 
 TEST_F(MainWindowTest, WindowFrameSizeAndPlace) {
     FrmMain w(settings());
-    ASSERT_EQ(w.load(), std::nullopt);
+    ASSERT_TRUE(w.load());
     // Placed during start-up, before any frame exists.
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     EXPECT_EQ(w.pos(), CentredTopLeft(screen, QSize(1000, 725)));
@@ -68,7 +68,7 @@ TEST_F(MainWindowTest, DesignLooksBeforeStartUpAndRunTimeLooksAfter) {
     EXPECT_EQ(w.dateCell(0)->frameShape(), QFrame::Box);
     EXPECT_EQ(w.firstScoreBox(0)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
     EXPECT_TRUE(w.pointsTableButton()->text().isEmpty());
-    ASSERT_EQ(w.load(), std::nullopt);
+    ASSERT_TRUE(w.load());
 
     const QColor board(234, 254, 155);
     const QColor white = QGuiApplication::palette().color(QPalette::Base);
@@ -147,7 +147,7 @@ TEST_F(MainWindowTest, DesignLooksBeforeStartUpAndRunTimeLooksAfter) {
 
 TEST_F(MainWindowTest, OtherScreenScaleGivesArialSevenAndKeepsPositions) {
     FrmMain w(settings(120.0));
-    ASSERT_EQ(w.load(), std::nullopt);
+    ASSERT_TRUE(w.load());
     expectLabel(w.statusLine(), {313, 41, 352, 31}, "Arial", 7, true);
     expectLabel(w.dateCell(20), {809, 200, 33, 16}, "Arial", 7, true);
     expectLabel(w.timeCell(63), {751, 600, 65, 21}, "Arial", 7, true);
@@ -165,7 +165,7 @@ TEST_F(MainWindowTest, ArtworkFileWrittenWhenMissingAndLeftAloneWhenPresent) {
     ASSERT_FALSE(resource.isEmpty());
     {
         FrmMain w(settings());
-        ASSERT_EQ(w.load(), std::nullopt);
+        ASSERT_TRUE(w.load());
         QFile written(w.artworkPath());
         ASSERT_TRUE(written.open(QIODevice::ReadOnly));
         EXPECT_EQ(written.readAll(), resource);
@@ -181,7 +181,7 @@ TEST_F(MainWindowTest, ArtworkFileWrittenWhenMissingAndLeftAloneWhenPresent) {
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray before = file.readAll();
         FrmMain w(settings());
-        ASSERT_EQ(w.load(), std::nullopt);
+        ASSERT_TRUE(w.load());
         EXPECT_EQ(w.picture()->pixmap().size(), QSize(640, 480));
         file.seek(0);
         EXPECT_EQ(file.readAll(), before);
@@ -195,18 +195,19 @@ TEST_F(MainWindowTest, UnusableArtworkEndsStartUpWithAMessage) {
         ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
     }
     FrmMain damaged(settings());
-    const auto error = damaged.load();
-    ASSERT_TRUE(error);
-    EXPECT_TRUE(error->contains("kelinterface.jpg")) << error->toStdString();
+    const FileOutcome error = damaged.load();
+    EXPECT_EQ(error.kind, FileFailure::CannotRead);
+    EXPECT_NE(error.description.find("kelinterface.jpg"), std::string::npos) << error.description;
     EXPECT_FALSE(damaged.syncTimer()->isActive());
     EXPECT_EQ(QFileInfo(path).size(), 0);  // never repaired behind the user's back
 
     ASSERT_TRUE(QFile::remove(path));
     ASSERT_TRUE(QDir(dir.path()).mkdir("kelinterface.jpg"));  // cannot be written over
     FrmMain blocked(settings());
-    const auto writeError = blocked.load();
-    ASSERT_TRUE(writeError);
-    EXPECT_TRUE(writeError->contains("kelinterface.jpg")) << writeError->toStdString();
+    const FileOutcome writeError = blocked.load();
+    EXPECT_EQ(writeError.kind, FileFailure::CannotWrite);
+    EXPECT_NE(writeError.description.find("kelinterface.jpg"), std::string::npos)
+        << writeError.description;
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());  // no half-written file
 }
 
@@ -271,7 +272,7 @@ TEST_F(MainWindowTest, UnreachableOrSilentServerGivesTheTroubleText) {
         }
         FrmMain w(s);
         QSignalSpy spy(&w, &FrmMain::synchronised);
-        ASSERT_EQ(w.load(), std::nullopt);
+        ASSERT_TRUE(w.load());
         w.show();
         ASSERT_TRUE(spy.wait(5000));
         EXPECT_EQ(w.statusLine()->text(), "Trouble in Synchronizing Game Info... ");
@@ -286,7 +287,7 @@ TEST_F(MainWindowTest, StaysResponsiveDuringTheDownloadAndCanBeClosed) {
     s.feedTimeoutMs = 10000;
     QPointer<FrmMain> w = new FrmMain(s);
     w->setAttribute(Qt::WA_DeleteOnClose);
-    ASSERT_EQ(w->load(), std::nullopt);
+    ASSERT_TRUE(w->load());
     w->show();
     QTRY_VERIFY_WITH_TIMEOUT(w->isSynchronising(), 3000);
     EXPECT_EQ(w->statusLine()->text(), "Please Wait. Synchronizing Game Info...");
@@ -302,7 +303,7 @@ TEST_F(MainWindowTest, StaysResponsiveDuringTheDownloadAndCanBeClosed) {
 
 TEST_F(MainWindowTest, ClicksAreRoutedBySlot) {
     FrmMain w(settings());
-    ASSERT_EQ(w.load(), std::nullopt);
+    ASSERT_TRUE(w.load());
     w.show();
     QSignalSpy details(&w, &FrmMain::matchDetailsRequested);
     QSignalSpy points(&w, &FrmMain::pointsTableRequested);

@@ -2,9 +2,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
-#include "localzone.h"
-#include "offsettext.h"
+#include "core/offsettext.h"
+#include "platform/localzone.h"
 
 namespace calvora {
 namespace {
@@ -81,12 +83,20 @@ TEST(GetLocalOffset, ReadsTheZoneOfTheTzVariableAtAnInstant) {
         {"America/St_Johns", kJune, "2.30"},
         {"UTC", kJune, "0.0"},
     };
+    std::vector<std::string> missing;
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.zone) + " at " + std::to_string(c.instant));
-        if (!hasZone(c.zone)) GTEST_SKIP() << "no time zone data for " << c.zone;
+        // A zone this host has no data for skips its row, not the rest of the table.
+        if (!hasZone(c.zone)) {
+            missing.push_back(c.zone);
+            continue;
+        }
         ScopedTimeZone tz(c.zone);
         EXPECT_EQ(GetLocalOffset(c.instant), c.text);
     }
+    if (!missing.empty())
+        GTEST_SKIP() << "no time zone data for " << missing.front() << " and " << missing.size() - 1
+                     << " more rows";
 }
 
 TEST(LocalZoneSnapshot, AgreesWithTheZoneReadAtItsMaking) {

@@ -1,8 +1,8 @@
-#include "pointspage.h"
+#include "core/pointspage.h"
 
 #include <gtest/gtest.h>
 
-#include "testdata.h"
+#include "tests/testdata.h"
 
 namespace calvora {
 namespace {
@@ -25,7 +25,7 @@ std::string row(const std::string& name) {
            "</td><td>3</td><td>2</td><td>1</td><td>0</td><td>5</td><td>2</td><td>7</td></tr>";
 }
 TeamRecord team(const std::string& name, const std::string& g) {
-    return {name, g, "3", "2", "1", "0", "5", "2", "7"};
+    return {name, g, "3", "2", "1", "0", "5", "2", "7", "id"};
 }
 
 TEST(BuildPointsPage, ExactPage) {
@@ -47,8 +47,9 @@ TEST(BuildPointsPage, GroupRules) {
 }
 
 TEST(BuildPointsPage, FeedTextsAreEscaped) {
-    const std::string page = BuildPointsPage(
-        {team("Gorr & Co", "<b>A</b>"), {"\"Q\" 'R'", "B", "<1>", "", "", "", "", "", "&nbsp;"}});
+    const std::string page =
+        BuildPointsPage({team("Gorr & Co", "<b>A</b>"),
+                         {"\"Q\" 'R'", "B", "<1>", "", "", "", "", "", "&nbsp;", "id"}});
     EXPECT_NE(page.find("<td>Gorr &amp; Co</td>"), std::string::npos);
     EXPECT_NE(page.find("Group &lt;b&gt;A&lt;/b&gt;</td>"), std::string::npos);
     EXPECT_NE(page.find("<td>&quot;Q&quot; &#39;R&#39;</td><td>&lt;1&gt;</td>"), std::string::npos);
@@ -60,7 +61,7 @@ TEST(BuildPointsPage, FeedTextsAreEscaped) {
 
 TEST(ReadTeams, SampleFeedInFeedOrder) {
     FeedDocument doc;
-    ASSERT_TRUE(doc.parse(readFile(samplePath("calvorateams.xml"))).ok);
+    ASSERT_TRUE(doc.parse(readFile(samplePath("calvorateams.xml"))).ok());
     const auto teams = ReadTeams(doc);
     ASSERT_TRUE(teams) << teams.error().message();
     ASSERT_EQ(teams->size(), 32u);
@@ -86,7 +87,7 @@ TEST(ReadTeams, EveryChildIsRequiredIdIncluded) {
                               "</played><won>0</won><draw>0</draw><lost>0</lost><gfor>0</gfor>"
                               "<gagaint>0</gagaint><points>0</points></team><team>" +
                               second + "</team></teams>")
-                        .ok);
+                        .ok());
         const auto teams = ReadTeams(doc);
         ASSERT_FALSE(teams);
         EXPECT_EQ(teams.error().team, 2u);

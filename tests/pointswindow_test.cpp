@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QPointer>
 
-#include "windowtestbase.h"
+#include "tests/windowtestbase.h"
 
 namespace calvora {
 namespace {
@@ -63,7 +63,7 @@ class PointsTableTest : public PointsWindowTest {
 
     std::unique_ptr<FrmMain> board() {
         auto w = std::make_unique<FrmMain>(settings());
-        EXPECT_EQ(w->load(), std::nullopt);
+        EXPECT_TRUE(w->load());
         w->show();
         return w;
     }

@@ -8,9 +8,9 @@
 #include <QTest>
 #include <memory>
 
-#include "frmmain.h"
-#include "support/httptestserver.h"
-#include "testdata.h"
+#include "tests/support/httptestserver.h"
+#include "tests/testdata.h"
+#include "ui/main/frmmain.h"
 
 namespace calvora {
 
@@ -52,7 +52,7 @@ class WindowTest : public ::testing::Test {
     std::unique_ptr<FrmMain> synchronisedWindow() {
         auto w = std::make_unique<FrmMain>(settings());
         QSignalSpy spy(w.get(), &FrmMain::synchronised);
-        EXPECT_EQ(w->load(), std::nullopt);
+        EXPECT_TRUE(w->load());
         w->show();
         EXPECT_TRUE(spy.wait(5000));
         return w;

@@ -1,7 +1,8 @@
-#include "windows.h"
+#include "ui/windows.h"
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -11,7 +12,13 @@ namespace calvora {
 
 namespace {
 
-void centreNow(QWidget* window) {
+void fitOuterSize(QWidget* window, QSize outer) {
+    const QSize frameExtra = window->frameGeometry().size() - window->size();
+    window->setFixedSize(outer - frameExtra);
+}
+
+void centreNow(QWidget* window, QSize outer) {
+    if (outer.isValid()) fitOuterSize(window, outer);
     if (const QScreen* primary = QGuiApplication::primaryScreen()) {
         window->move(CentredTopLeft(primary->geometry(), window->frameGeometry().size()));
     }
@@ -20,16 +27,20 @@ void centreNow(QWidget* window) {
 // Re-centres once, on the first show, and then lets the user move the window freely.
 class CentreOnFirstShow : public QObject {
   public:
-    using QObject::QObject;
+    CentreOnFirstShow(QWidget* window, QSize outer) : QObject(window), m_outer(outer) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show) {
             auto* window = static_cast<QWidget*>(watched);
-            QTimer::singleShot(0, window, [window] { centreNow(window); });
+            // The frame exists only once the window manager has seen the window.
+            QTimer::singleShot(0, window, [window, outer = m_outer] { centreNow(window, outer); });
             watched->removeEventFilter(this);
             deleteLater();
         }
         return false;
     }
+
+  private:
+    QSize m_outer;
 };
 
 }  // namespace
@@ -39,15 +50,15 @@ QPoint CentredTopLeft(const QRect& screen, const QSize& outer) {
             screen.y() + static_cast<int>(std::floor((screen.height() - outer.height()) / 2.0))};
 }
 
-void CentreOnPrimaryScreen(QWidget* window) {
-    centreNow(window);
-    if (!window->isVisible()) window->installEventFilter(new CentreOnFirstShow(window));
+void CentreOnPrimaryScreen(QWidget* window, QSize outerSize) {
+    centreNow(window, outerSize);
+    if (!window->isVisible()) window->installEventFilter(new CentreOnFirstShow(window, outerSize));
 }
 
-QFont LabelFont(const char* family, qreal points, bool bold) {
-    QFont f(QString::fromLatin1(family));
-    f.setPointSizeF(points);
-    f.setBold(bold);
+QFont ToQFont(const FontSpec& spec) {
+    QFont f(QString::fromLatin1(spec.family));
+    f.setPointSizeF(spec.points);
+    f.setBold(spec.bold);
     return f;
 }
 
@@ -61,6 +72,7 @@ void SetBackground(QWidget* window, const QColor& colour) {
 void MakeToolWindow(QWidget* window) {
     window->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint);
+    window->setWindowIcon(QIcon(QStringLiteral(":/icons/calvora.png")));
     // Qt lets tool windows close without ending the program; each of ours counts as a window
     // of the program, so the run ends when the last of them closes.
     window->setAttribute(Qt::WA_QuitOnClose, true);

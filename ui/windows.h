@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QSize>
 
+#include "core/boardstyle.h"
+
 class QWidget;
 
 namespace calvora {
@@ -15,19 +17,21 @@ namespace calvora {
 QPoint CentredTopLeft(const QRect& screen, const QSize& outer);
 
 // Centres the window's outer rectangle on the primary screen now, and once more right after it
-// is first shown, when the window manager has added its frame.
-void CentreOnPrimaryScreen(QWidget* window);
+// is first shown, when the window manager has added its frame. With an outer size, the client
+// area is first fitted so that frame and client together measure exactly that.
+void CentreOnPrimaryScreen(QWidget* window, QSize outerSize = {});
 
-// The background of the details and points table windows, and of the points page.
-inline const QColor kWindowBackground(233, 255, 154);
+inline QColor ToQColor(Rgb c) {
+    return QColor(c.red, c.green, c.blue);
+}
 
-QFont LabelFont(const char* family, qreal points, bool bold);
+QFont ToQFont(const FontSpec& spec);
 
 // Fills the window's background with the colour, as each window's load steps do.
 void SetBackground(QWidget* window, const QColor& colour);
 
-// The three windows' frame: a small caption with a close box only, no taskbar entry. Each one
-// keeps the program running while it is open.
+// The three windows' frame and icon: a small caption with a close box only, no taskbar entry.
+// Each one keeps the program running while it is open.
 void MakeToolWindow(QWidget* window);
 
 }  // namespace calvora

@@ -1,7 +1,9 @@
-#include "httptestserver.h"
+#include "tests/support/httptestserver.h"
 
 #include <QFile>
 #include <QTcpSocket>
+#include <QTimer>
+#include <memory>
 
 HttpTestServer::HttpTestServer() {
     connect(&m_server, &QTcpServer::newConnection, this, &HttpTestServer::onConnection);
@@ -62,6 +64,21 @@ void HttpTestServer::answer(QTcpSocket* socket, const QByteArray& request) {
     for (const auto& [name, value] : r.headers) head += name + ": " + value + "\r\n";
     head += "Content-Length: " + QByteArray::number(r.body.size()) + "\r\n";
     head += "Connection: close\r\n\r\n";
+    if (r.behaviour == Behaviour::Drip) {
+        socket->write(head);
+        auto* drip = new QTimer(socket);
+        auto sent = std::make_shared<int>(0);
+        connect(drip, &QTimer::timeout, socket, [socket, drip, sent, body = r.body] {
+            if (*sent >= body.size()) {
+                drip->stop();
+                socket->disconnectFromHost();
+                return;
+            }
+            socket->write(body.mid((*sent)++, 1));
+        });
+        drip->start(100);
+        return;
+    }
     if (r.behaviour == Behaviour::StallInBody) {
         socket->write(head + r.body.left(r.body.size() / 2));
         return;

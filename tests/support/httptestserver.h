@@ -15,6 +15,7 @@ class HttpTestServer : public QObject {
         Answer,        // headers and the whole body, then close
         StallAtStart,  // accept the request and never answer
         StallInBody,   // send headers and half the body, then never more
+        Drip,          // send headers, then one byte of the body every 100 ms
     };
 
     struct Route {

@@ -13,25 +13,30 @@
 #include <cstdio>
 #include <map>
 
-#include "boardlayout.h"
-#include "feeddocument.h"
+#include "core/boardlayout.h"
+#include "core/boardstyle.h"
+#include "core/feeddocument.h"
 
 using namespace calvora;
 
 namespace {
 
-const QColor kBackground(234, 254, 155);
-const QColor kBar(255, 197, 17);
-const QColor kInk(63, 36, 0);
-const QColor kAccent(255, 116, 0);
-const QColor kRule(63, 36, 0, 60);
-const QColor kPanel(63, 36, 0, 110);
+QColor qColor(Rgb c, int alpha = 255) {
+    return QColor(c.red, c.green, c.blue, alpha);
+}
+
+const QColor kBackground = qColor(kBoardBackground);
+const QColor kBar = qColor(kBarColour);
+const QColor kInk = qColor(kBarText);
+const QColor kAccent = qColor(kButtonColour);
+const QColor kRule = qColor(kBarText, 60);
+const QColor kPanel = qColor(kBarText, 110);
 
 struct PrintedMatch {
     QString date, time, team1, team2;
 };
 
-QFont font(qreal points, bool bold = true, const char* family = "Arial") {
+QFont font(qreal points, bool bold = true, const char* family = kCellFont.family) {
     QFont f(QString::fromLatin1(family));
     f.setPointSizeF(points);
     f.setBold(bold);
@@ -54,7 +59,7 @@ std::map<int, PrintedMatch> readMatches(const QString& path) {
     if (!file.open(QIODevice::ReadOnly)) return matches;
     const QByteArray bytes = file.readAll();
     FeedDocument doc;
-    if (!doc.parse(std::string_view(bytes.constData(), bytes.size())).ok) return matches;
+    if (!doc.parse(std::string_view(bytes.constData(), bytes.size()))) return matches;
     for (const FeedRecord& r : doc.matches()) {
         auto text = [&](const char* name) {
             return QString::fromStdString(r.childText(name).value_or(""));
@@ -106,7 +111,6 @@ void drawBlock(QPainter& p, const BoardBlock& b, const std::map<int, PrintedMatc
     const int titleTop = b.firstRowY - 22;
     p.setFont(font(6.75));
     p.setPen(kInk);
-    const int timeRight = b.timeX + kCellWidth;
     p.drawText(QRect(x0 + 4, titleTop, 40, 16), Qt::AlignCenter, "No.");
     p.drawText(QRect(b.dateX, titleTop, kCellWidth, 16), Qt::AlignCenter, "Date");
     p.drawText(QRect(b.timeX, titleTop, kCellWidth, 16), Qt::AlignCenter, "Time");
@@ -114,7 +118,6 @@ void drawBlock(QPainter& p, const BoardBlock& b, const std::map<int, PrintedMatc
                Qt::AlignCenter, "Match");
     p.setPen(QPen(kRule, 1));
     p.drawLine(x0 + 6, titleTop + 17, x0 + width - 6, titleTop + 17);
-    Q_UNUSED(timeRight);
 
     for (int row = 0; row < rows; ++row) {
         const int number = b.matches[row];

@@ -1,6 +1,6 @@
-#include "form1.h"
+#include "ui/details/form1.h"
 
-#include "windows.h"
+#include "ui/windows.h"
 
 namespace calvora {
 
@@ -13,7 +13,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(8, 12, 227, 418);
-    Label1->setFont(LabelFont("Arial", 9, true));
+    Label1->setFont(ToQFont(kDetailsFont));
     // Feed texts are shown as written, never as markup.
     Label1->setTextFormat(Qt::PlainText);
     Label1->setWordWrap(true);
@@ -22,11 +22,11 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
     Label1->setFrameShadow(QFrame::Plain);
     Label1->setLineWidth(1);
     QPalette labelPalette = Label1->palette();
-    labelPalette.setColor(QPalette::WindowText, Qt::black);
+    labelPalette.setColor(QPalette::WindowText, ToQColor(kBlack));
     Label1->setPalette(labelPalette);
 
     // Load steps: the colour, then the place.
-    SetBackground(this, kWindowBackground);
+    SetBackground(this, ToQColor(kWindowBackground));
     CentreOnPrimaryScreen(this);
 }
 

@@ -1,4 +1,4 @@
-#include "boardlabel.h"
+#include "ui/main/boardlabel.h"
 
 #include <QMouseEvent>
 

@@ -1,4 +1,4 @@
-#include "frmmain.h"
+#include "ui/main/frmmain.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -7,13 +7,13 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QScreen>
-#include <QShowEvent>
+#include <ctime>
 
-#include "boardlayout.h"
-#include "details.h"
-#include "localzone.h"
-#include "programfiles.h"
-#include "windows.h"
+#include "core/boardlayout.h"
+#include "core/details.h"
+#include "platform/localzone.h"
+#include "ui/statustexts.h"
+#include "ui/windows.h"
 
 namespace calvora {
 
@@ -23,11 +23,6 @@ constexpr int kOuterWidth = 1000;
 constexpr int kOuterHeight = 725;
 constexpr short kArtworkResource = 101;
 constexpr const char* kArtworkFile = "kelinterface.jpg";
-
-const QColor kBarColour(255, 197, 17);
-const QColor kBarText(63, 36, 0);
-const QColor kButtonColour(255, 116, 0);
-const QColor kStatusColour(192, 0, 0);
 
 // Opaque when a background is given, transparent otherwise.
 void setColours(QLabel* label, std::optional<QColor> background, QColor text) {
@@ -58,7 +53,6 @@ FrmMain::FrmMain(MainWindowSettings settings, QWidget* parent)
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Calvora"));
     MakeToolWindow(this);
-    setWindowIcon(QIcon(QStringLiteral(":/icons/calvora.png")));
     setFixedSize(kOuterWidth, kOuterHeight);
 
     createBoard();
@@ -66,8 +60,8 @@ FrmMain::FrmMain(MainWindowSettings settings, QWidget* parent)
     Timer1.setSingleShot(true);
     Timer1.setInterval(1000);
     connect(&Timer1, &QTimer::timeout, this, &FrmMain::SyncGameInfo);
-    m_loader.setTimeoutMs(m_settings.feedTimeoutMs);
-    connect(&m_loader, &FeedLoader::finished, this, &FrmMain::onMatchesLoaded);
+    m_feed = new StatusLineFeed(lblBr, kWaitingText, m_settings.feedTimeoutMs, this);
+    connect(m_feed, &StatusLineFeed::finished, this, &FrmMain::onMatchesLoaded);
 }
 
 FrmMain::~FrmMain() = default;
@@ -77,7 +71,7 @@ void FrmMain::createBoard() {
     Picture1 = new QLabel(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setColours(Picture1, kBoardBackground, systemWindowText());
+    setColours(Picture1, ToQColor(kBoardBackground), systemWindowText());
 
     auto makeLabel = [this](const QString& name, const Rect& r) {
         auto* label = new BoardLabel(Picture1);
@@ -87,78 +81,122 @@ void FrmMain::createBoard() {
         label->setTextFormat(Qt::PlainText);
         return label;
     };
-    const QFont cellFont = LabelFont("Arial", 8.25, true);
-    for (int k = 0; k < kSlotCount; ++k) {
-        const SlotGeometry g = SlotLayout(k);
-        const QString match = QString::number(k + 1);
-        lblDate[k] = makeLabel(QStringLiteral("lblDate[%1]").arg(k), g.date);
-        lblTime[k] = makeLabel(QStringLiteral("lblTime[%1]").arg(k), g.time);
-        Label2[k] = makeLabel(QStringLiteral("Label2[%1]").arg(k), g.score1);
-        Label3[k] = makeLabel(QStringLiteral("Label3[%1]").arg(k), g.score2);
-        lblDate[k]->setAccessibleDescription(QStringLiteral("Match %1 date").arg(match));
-        lblTime[k]->setAccessibleDescription(QStringLiteral("Match %1 kick-off time").arg(match));
-        Label2[k]->setAccessibleDescription(
-            QStringLiteral("Match %1 first team's score").arg(match));
-        Label3[k]->setAccessibleDescription(
-            QStringLiteral("Match %1 second team's score").arg(match));
-        for (BoardLabel* cell : {lblDate[k], lblTime[k]}) {
-            cell->setFont(cellFont);
-            cell->setAlignment(Qt::AlignCenter);
+
+    // The four cells of a slot. Every cell starts on the system's window colours with a border;
+    // the score boxes and time cells open the slot's details.
+    using Cells = std::array<BoardLabel*, kSlotCount>;
+    const struct {
+        Cells FrmMain::*cells;
+        const char* name;
+        Rect SlotGeometry::*geometry;
+        const char* description;
+        Qt::Alignment alignment;
+        bool opensDetails;
+    } cellKinds[] = {
+        {&FrmMain::lblDate, "lblDate", &SlotGeometry::date, "Match %1 date", Qt::AlignCenter,
+         false},
+        {&FrmMain::lblTime, "lblTime", &SlotGeometry::time, "Match %1 kick-off time",
+         Qt::AlignCenter, true},
+        {&FrmMain::Label2, "Label2", &SlotGeometry::score1, "Match %1 first team's score",
+         Qt::AlignLeft | Qt::AlignVCenter, true},
+        {&FrmMain::Label3, "Label3", &SlotGeometry::score2, "Match %1 second team's score",
+         Qt::AlignLeft | Qt::AlignVCenter, true},
+    };
+    for (const auto& kind : cellKinds) {
+        for (int k = 0; k < kSlotCount; ++k) {
+            BoardLabel* cell =
+                makeLabel(QStringLiteral("%1[%2]").arg(QLatin1String(kind.name)).arg(k),
+                          SlotLayout(k).*kind.geometry);
+            (this->*kind.cells)[k] = cell;
+            cell->setAccessibleDescription(QString::fromLatin1(kind.description).arg(k + 1));
+            cell->setFont(ToQFont(kCellFont));
+            cell->setAlignment(kind.alignment);
             setColours(cell, systemWindowBackground(), systemWindowText());
             setFlatBorder(cell, true);
+            if (kind.opensDetails) {
+                cell->setCursor(Qt::PointingHandCursor);
+                connect(cell, &BoardLabel::clicked, this, [this, k] { ShowMatchDetails(k); });
+            }
         }
-        for (BoardLabel* box : {Label2[k], Label3[k]}) {
-            box->setFont(cellFont);
-            box->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-            setColours(box, systemWindowBackground(), systemWindowText());
-            setFlatBorder(box, true);
-            box->setCursor(Qt::PointingHandCursor);
-            connect(box, &BoardLabel::clicked, this, [this, k] { ShowMatchDetails(k); });
-        }
-        lblTime[k]->setCursor(Qt::PointingHandCursor);
-        connect(lblTime[k], &BoardLabel::clicked, this, [this, k] { ShowMatchDetails(k); });
     }
 
-    Label6 = new QLabel(QStringLiteral("H"), Picture1);
-    Label6->setObjectName(QStringLiteral("Label6"));
-    Label6->setGeometry(810, 291, 13, 12);
-    Label6->setFont(LabelFont("Arial", 8.25, true));
-    Label6->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    setColours(Label6, systemWindowBackground(), systemWindowText());
+    const struct {
+        BoardLabel* FrmMain::*label;
+        const char* name;
+        Rect geometry;
+        std::optional<FontSpec> font;  // the application's font when none
+        Qt::Alignment alignment;
+        bool opaque;  // on the system's window background, else transparent
+        bool border;
+        std::optional<Rgb> textColour;  // the system's window text when none
+        const char* designText;
+    } singles[] = {
+        {&FrmMain::Label6,
+         "Label6",
+         {810, 291, 13, 12},
+         kCellFont,
+         Qt::AlignLeft | Qt::AlignVCenter,
+         true,
+         false,
+         std::nullopt,
+         "H"},
+        {&FrmMain::Label5,
+         "Label5",
+         {343, 637, 104, 40},
+         kCellFont,
+         Qt::AlignCenter,
+         true,
+         true,
+         std::nullopt,
+         ""},
+        {&FrmMain::Label4,
+         "Label4",
+         {281, 80, 349, 32},
+         kInstructionFont,
+         Qt::AlignLeft | Qt::AlignTop,
+         false,
+         false,
+         std::nullopt,
+         "* Click on the score boxes of each game with scores to view match details"},
+        {&FrmMain::lblBr,
+         "lblBr",
+         {313, 41, 352, 31},
+         kStatusFont,
+         Qt::AlignLeft | Qt::AlignTop,
+         false,
+         false,
+         kStatusColour,
+         ""},
+        {&FrmMain::Label1,
+         "Label1",
+         {464, 680, 169, 17},
+         std::nullopt,
+         Qt::AlignLeft | Qt::AlignVCenter,
+         false,
+         false,
+         std::nullopt,
+         ""},
+    };
+    for (const auto& s : singles) {
+        BoardLabel* label = makeLabel(QString::fromLatin1(s.name), s.geometry);
+        this->*s.label = label;
+        if (s.font) label->setFont(ToQFont(*s.font));
+        label->setAlignment(s.alignment);
+        label->setText(QString::fromLatin1(s.designText));
+        setColours(label, s.opaque ? std::optional<QColor>(systemWindowBackground()) : std::nullopt,
+                   s.textColour ? ToQColor(*s.textColour) : systemWindowText());
+        if (s.border) setFlatBorder(label, true);
+    }
 
-    Label5 = makeLabel(QStringLiteral("Label5"), {343, 637, 104, 40});
-    Label5->setFont(LabelFont("Arial", 8.25, true));
-    Label5->setAlignment(Qt::AlignCenter);
-    setColours(Label5, systemWindowBackground(), systemWindowText());
-    setFlatBorder(Label5, true);
     Label5->setToolTip(QStringLiteral("Click here to view the current Point Table"));
     Label5->setCursor(Qt::PointingHandCursor);
     connect(Label5, &BoardLabel::clicked, this, &FrmMain::ShowPointsTable);
 
-    Label4 = new QLabel(
-        QStringLiteral("* Click on the score boxes of each game with scores to view match details"),
-        Picture1);
-    Label4->setObjectName(QStringLiteral("Label4"));
-    Label4->setGeometry(281, 80, 349, 32);
-    Label4->setFont(LabelFont("Arial", 6.75, true));
-    Label4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setColours(Label4, std::nullopt, systemWindowText());
-
-    lblBr = new QLabel(Picture1);
-    lblBr->setObjectName(QStringLiteral("lblBr"));
-    lblBr->setTextFormat(Qt::PlainText);
-    lblBr->setGeometry(313, 41, 352, 31);
-    lblBr->setFont(LabelFont("Verdana", 11.25, true));
-    lblBr->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setColours(lblBr, std::nullopt, kStatusColour);
     lblBr->setAccessibleDescription(QStringLiteral("Status"));
 
-    Label1 = makeLabel(QStringLiteral("Label1"), {464, 680, 169, 17});
-    setColours(Label1, std::nullopt, systemWindowText());
     Label1->setCursor(Qt::PointingHandCursor);
     Label1->setAccessibleName(QStringLiteral("Maker's home page"));
     connect(Label1, &BoardLabel::clicked, this, [this] {
-        emit linkRequested(m_settings.homePage);
         // Nothing to tell the user when no browser opens: the board goes on as before.
         if (m_settings.openLink) m_settings.openLink(m_settings.homePage);
     });
@@ -168,87 +206,95 @@ QString FrmMain::artworkPath() const {
     return QDir(m_settings.programDirectory).filePath(QString::fromLatin1(kArtworkFile));
 }
 
-std::optional<QString> FrmMain::load() {
-    // 1. Keep the pixel layout at every scale.
+FileOutcome FrmMain::load() {
     const qreal dpi = m_settings.logicalDpi ? *m_settings.logicalDpi
                                             : (screen() ? screen()->logicalDotsPerInchX() : 96.0);
     FixScreenScale(dpi);
 
-    // 2. The group-letter patch.
-    setColours(Label6, kBarColour, kBarText);
+    setColours(Label6, ToQColor(kBarColour), ToQColor(kBarText));
 
-    // 3. The user's offset, once per run.
-    localOffset = GetLocalOffset();
+    // Taken once: kick-offs without a calendar date fall back to it for the whole run.
+    localOffset = m_settings.offsetAt ? m_settings.offsetAt(std::time(nullptr)) : GetLocalOffset();
 
-    // 4. and 5. Fixed outer size, centred on the primary screen.
-    fitOuterSize();
-    centreOnPrimaryScreen();
-
-    // 6. The picture box covers the whole window, frame included.
+    // Placed before the first show, when there is no frame yet, and once more after it.
+    CentreOnPrimaryScreen(this, QSize(kOuterWidth, kOuterHeight));
+    // As large as the whole window, frame included; the client area cuts off its far edges.
     Picture1->setGeometry(0, 0, kOuterWidth, kOuterHeight);
 
-    // 7. and 8. The Points Table button and the instruction text.
     QPalette buttonPalette = Label5->palette();
-    buttonPalette.setColor(QPalette::Window, kButtonColour);
+    buttonPalette.setColor(QPalette::Window, ToQColor(kButtonColour));
     Label5->setPalette(buttonPalette);
+    // The empty first line puts the caption in the lower half of the button.
     Label5->setText(QStringLiteral("\nPoints Table"));
     Label4->setText(
         QStringLiteral("* Click on the score boxes of each game with scores to view match details\n"
                        "All times given are in your current local timezone"));
 
-    // 9. and 10. The artwork file, written when missing, and shown from the file.
-    if (auto error = LoadDataIntoFile(kArtworkResource, artworkPath())) return error;
+    // Shown from the file, not the resource: a picture the user put there replaces the board.
+    if (FileOutcome written = LoadDataIntoFile(kArtworkResource, artworkPath()); !written) {
+        return written;
+    }
     QImageReader reader(artworkPath());
     reader.setAutoTransform(false);
     QImage artwork = reader.read();
     if (artwork.isNull()) {
-        return QStringLiteral(
-                   "The board picture %1 cannot be shown: %2.\n\nDelete the file and "
-                   "start Calvora again to have it written anew.")
-            .arg(QDir::toNativeSeparators(artworkPath()), reader.errorString());
+        return FileOutcome::failure(
+            FileFailure::CannotRead, artworkPath().toStdString(),
+            QStringLiteral("The board picture %1 cannot be shown: %2.\n\nDelete the file and "
+                           "start Calvora again to have it written anew.")
+                .arg(QDir::toNativeSeparators(artworkPath()), reader.errorString())
+                .toStdString());
     }
     Picture1->setPixmap(QPixmap::fromImage(std::move(artwork)));
 
-    // 11. The score boxes' run-time style, first boxes, then second boxes.
+    // The score boxes' run-time style, first boxes, then second boxes.
     for (auto* boxes : {&Label2, &Label3}) {
         for (BoardLabel* box : *boxes) {
             QFont f = box->font();
-            f.setFamily(QStringLiteral("verdana"));
-            f.setPointSizeF(7);
-            f.setBold(true);
+            f.setFamily(QString::fromLatin1(kScoreFont.family));
+            f.setPointSizeF(kScoreFont.points);
+            f.setBold(kScoreFont.bold);
             box->setFont(f);
-            setColours(box, box->palette().color(QPalette::Window), QColor(0, 0, 0));
+            setColours(box, box->palette().color(QPalette::Window), ToQColor(kBlack));
             box->setText(QString());
             box->setAlignment(Qt::AlignCenter);
         }
     }
 
-    // 12. The date and time cells blank out the artwork's printed date and time.
+    // On the artwork's own ground, the cells blank out the UTC date and time it prints.
     for (int k = 0; k < kSlotCount; ++k) {
         for (BoardLabel* cell : {lblDate[k], lblTime[k]}) {
-            setColours(cell, kBoardBackground, cell->palette().color(QPalette::WindowText));
+            setColours(cell, ToQColor(kBoardBackground),
+                       cell->palette().color(QPalette::WindowText));
             setFlatBorder(cell, false);
         }
     }
 
-    // 13. and 14.
+    // Lets the new looks settle before the first show. The window is still hidden and the timer
+    // not armed, so none of the board's own handlers can run here.
     QCoreApplication::processEvents();
     Timer1.start();
-    return std::nullopt;
+    return {};
 }
 
-std::optional<QString> FrmMain::LoadDataIntoFile(short DataName, const QString& FileName) {
-    if (IsRegularFile(FileName)) return std::nullopt;
+FileOutcome FrmMain::LoadDataIntoFile(short DataName, const QString& FileName) {
+    if (IsRegularFile(FileName)) return {};
     const std::optional<QByteArray> bytes = ResourceBytes(QStringLiteral("CUSTOM"), DataName);
     if (!bytes) {
-        return QStringLiteral("The program is damaged: its board picture (resource %1) is missing.")
-            .arg(DataName);
+        return FileOutcome::failure(
+            FileFailure::MissingResource, ":/CUSTOM/" + std::to_string(DataName),
+            QStringLiteral("The program is damaged: its board picture (resource %1) is missing.")
+                .arg(DataName)
+                .toStdString());
     }
-    if (auto error = WriteFileAtomically(FileName, *bytes)) {
-        return QStringLiteral("The board picture cannot be written to %1: %2.")
-            .arg(QDir::toNativeSeparators(FileName), *error);
+    if (FileOutcome written = WriteFileAtomically(FileName, *bytes); !written) {
+        written.description = QStringLiteral("The board picture cannot be written to %1: %2.")
+                                  .arg(QDir::toNativeSeparators(FileName),
+                                       QString::fromStdString(written.description))
+                                  .toStdString();
+        return written;
     }
-    return std::nullopt;
+    return {};
 }
 
 void FrmMain::FixScreenScale(qreal logicalDpi) {
@@ -264,8 +310,8 @@ void FrmMain::FixScreenScale(qreal logicalDpi) {
             continue;
         }
         QFont f = label->font();
-        f.setFamily(QStringLiteral("Arial"));
-        f.setPointSizeF(7);
+        f.setFamily(QString::fromLatin1(kScaleFallbackFont.family));
+        f.setPointSizeF(kScaleFallbackFont.points);
         label->setFont(f);
     }
 }
@@ -275,21 +321,16 @@ void FrmMain::SyncGameInfo() {
     Timer1.stop();
     if (m_syncStarted) return;
     m_syncStarted = true;
-    lblBr->setText(QString::fromLatin1(kWaitingText));
-    m_loader.start(FeedAddress(m_settings.feedServer, kMatchesFeedPath));
+    m_feed->start(FeedAddress(m_settings.feedServer, kMatchesFeedPath));
 }
 
 void FrmMain::onMatchesLoaded(bool ok) {
-    if (!ok) {
-        lblBr->setText(QString::fromLatin1(kTroubleText));
-        emit synchronised(false);
-        return;
+    if (ok) {
+        matchDoc = m_feed->takeDocument();
+        // A bad match ends the filling quietly; what came before it stays on the board.
+        m_lastFill = FillBoard(*matchDoc, kickoffOffsets(), *this, matchNodes);
     }
-    matchDoc = m_loader.takeDocument();
-    lblBr->setText(QString());
-    // A bad match ends the filling quietly; what came before it stays on the board.
-    FillBoard(*matchDoc, kickoffOffsets(), *this, matchNodes);
-    emit synchronised(true);
+    emit synchronised(ok);
 }
 
 void FrmMain::setDateCell(int slot, const std::string& text) {
@@ -308,6 +349,7 @@ void FrmMain::setScores(int slot, const std::string& first, const std::string& s
 }
 
 KickoffOffsets FrmMain::kickoffOffsets() const {
+    if (m_settings.offsetAt) return KickoffOffsets(localOffset, m_settings.offsetAt);
     return KickoffOffsets(localOffset, [zone = LocalZoneSnapshot()](std::int64_t instant) {
         return zone.offsetAt(instant);
     });
@@ -334,28 +376,6 @@ void FrmMain::ShowPointsTable() {
     m_form2->show();
     m_form2->raise();
     m_form2->activateWindow();
-}
-
-void FrmMain::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (m_placed) return;
-    m_placed = true;
-    // The window manager adds its frame only now; the outer size counts the frame.
-    QTimer::singleShot(0, this, [this] {
-        fitOuterSize();
-        centreOnPrimaryScreen();
-    });
-}
-
-void FrmMain::fitOuterSize() {
-    const QSize frameExtra = frameGeometry().size() - size();
-    setFixedSize(kOuterWidth - frameExtra.width(), kOuterHeight - frameExtra.height());
-}
-
-void FrmMain::centreOnPrimaryScreen() {
-    if (const QScreen* primary = QGuiApplication::primaryScreen()) {
-        move(CentredTopLeft(primary->geometry(), QSize(kOuterWidth, kOuterHeight)));
-    }
 }
 
 }  // namespace calvora

@@ -5,24 +5,24 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "boardfill.h"
-#include "boardlabel.h"
-#include "feeddocument.h"
-#include "feedloader.h"
-#include "form1.h"
-#include "form2.h"
-#include "statustexts.h"
+#include "core/boardfill.h"
+#include "core/feeddocument.h"
+#include "platform/feedloader.h"
+#include "platform/programfiles.h"
+#include "ui/details/form1.h"
+#include "ui/main/boardlabel.h"
+#include "ui/points/form2.h"
+#include "ui/statusfeed.h"
 
 class QLabel;
 
 namespace calvora {
-
-inline const QColor kBoardBackground(234, 254, 155);
 
 struct MainWindowSettings {
     QString feedServer;               // "http://host:port", or a directory holding calvora/*.xml
@@ -30,6 +30,9 @@ struct MainWindowSettings {
     QString homePage;                 // the maker's page, opened from the credit line
     std::optional<qreal> logicalDpi;  // the screen's when not set
     std::function<bool(const QString&)> openLink;  // opens the maker's page
+    // The user's zone: the offset text at an instant (seconds since 1970-01-01 UTC). Empty means
+    // the system's zone; a test puts a zone of its own here.
+    std::function<std::string(std::int64_t)> offsetAt;
     int feedTimeoutMs = FeedLoader::kDefaultTimeoutMs;
 };
 
@@ -40,12 +43,12 @@ class FrmMain : public QWidget, private BoardSink {
     explicit FrmMain(MainWindowSettings settings, QWidget* parent = nullptr);
     ~FrmMain() override;
 
-    // The start-up sequence. On failure, what went wrong, in words for the user; the window
-    // is then not to be shown.
-    std::optional<QString> load();
+    // The start-up sequence. On failure the outcome names the file and says what went wrong;
+    // the window is then not to be shown.
+    [[nodiscard]] FileOutcome load();
 
     // Writes the program's CUSTOM resource DataName to FileName unless a regular file is there.
-    std::optional<QString> LoadDataIntoFile(short DataName, const QString& FileName);
+    [[nodiscard]] FileOutcome LoadDataIntoFile(short DataName, const QString& FileName);
 
     void ShowMatchDetails(int k);
     void ShowPointsTable();
@@ -53,7 +56,9 @@ class FrmMain : public QWidget, private BoardSink {
     QString artworkPath() const;
     const std::string& offsetText() const { return localOffset; }
     const MatchTable& matches() const { return matchNodes; }
-    bool isSynchronising() const { return m_loader.isLoading(); }
+    // Why the last filling of the board stopped, if it did.
+    const FillOutcome& lastFill() const { return m_lastFill; }
+    bool isSynchronising() const { return m_feed->isLoading(); }
     Form1* detailsWindow() const { return m_form1; }
     Form2* pointsWindow() const { return m_form2; }
 
@@ -73,20 +78,15 @@ class FrmMain : public QWidget, private BoardSink {
   signals:
     void matchDetailsRequested(int slot);
     void pointsTableRequested();
-    void linkRequested(const QString& address);
     // The synchronisation has ended, with the feed loaded or not.
     void synchronised(bool loaded);
-
-  protected:
-    void showEvent(QShowEvent* event) override;
 
   private:
     void createBoard();
     void FixScreenScale(qreal logicalDpi);
     void SyncGameInfo();
     void onMatchesLoaded(bool ok);
-    void fitOuterSize();
-    void centreOnPrimaryScreen();
+    KickoffOffsets kickoffOffsets() const;
 
     void setDateCell(int slot, const std::string& text) override;
     void setTimeCell(int slot, const std::string& text) override;
@@ -97,22 +97,21 @@ class FrmMain : public QWidget, private BoardSink {
     QLabel* Picture1 = nullptr;
     std::array<BoardLabel*, kSlotCount> lblDate{}, lblTime{}, Label2{}, Label3{};
     BoardLabel* Label1 = nullptr;
-    QLabel* Label4 = nullptr;
+    BoardLabel* Label4 = nullptr;
     BoardLabel* Label5 = nullptr;
-    QLabel* Label6 = nullptr;
-    QLabel* lblBr = nullptr;
+    BoardLabel* Label6 = nullptr;
+    BoardLabel* lblBr = nullptr;
     QTimer Timer1;
 
     std::string localOffset;
     std::unique_ptr<FeedDocument> matchDoc;
     MatchTable matchNodes;
-    FeedLoader m_loader;
-    KickoffOffsets kickoffOffsets() const;
+    FillOutcome m_lastFill;
+    StatusLineFeed* m_feed = nullptr;
 
     QPointer<Form1> m_form1;
     QPointer<Form2> m_form2;
     bool m_syncStarted = false;
-    bool m_placed = false;
 };
 
 }  // namespace calvora

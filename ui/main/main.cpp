@@ -4,13 +4,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QTimer>
-#include <cstdio>
 #include <memory>
 
-#include "frmmain.h"
-#include "peakmemory.h"
-#include "shell.h"
+#include "platform/shell.h"
+#include "ui/main/benchmarkhooks.h"
+#include "ui/main/frmmain.h"
 
 namespace {
 
@@ -19,26 +17,6 @@ QString normaliseFeedServer(const QString& server) {
     if (server.contains(QLatin1String("://"))) return server;
     return QFileInfo(server).absoluteFilePath();
 }
-
-// Ends the program once the board has been painted, for the start-up benchmark.
-class ExitWhenPainted : public QObject {
-  public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !m_done) {
-            m_done = true;
-            QTimer::singleShot(0, qApp, [] {
-                std::fprintf(stderr, "peak_rss_kb=%s\n",
-                             calvora::PeakResidentKilobytes().constData());
-                QCoreApplication::quit();
-            });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-  private:
-    bool m_done = false;
-};
 
 // --help and --version answer without a display.
 bool onlyAsksForInformation(int argc, char** argv) {
@@ -84,7 +62,6 @@ int main(int argc, char** argv) {
     exitAfter.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(exitAfter);
     parser.process(*app);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/calvora.png")));
 
     calvora::MainWindowSettings settings;
     settings.feedServer = normaliseFeedServer(parser.value(feedServer));
@@ -94,22 +71,13 @@ int main(int argc, char** argv) {
 
     auto* window = new calvora::FrmMain(settings);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    if (const auto error = window->load()) {
-        QMessageBox::critical(nullptr, QStringLiteral("Calvora"), *error);
+    if (const calvora::FileOutcome started = window->load(); !started) {
+        QMessageBox::critical(nullptr, QStringLiteral("Calvora"),
+                              QString::fromStdString(started.description));
         delete window;
         return 1;
     }
-
-    const QString moment = parser.value(exitAfter);
-    if (moment == QLatin1String("shown")) {
-        window->picture()->installEventFilter(new ExitWhenPainted(window));
-    } else if (moment == QLatin1String("synced")) {
-        QObject::connect(window, &calvora::FrmMain::synchronised, qApp, [](bool loaded) {
-            std::fprintf(stderr, "feed_loaded=%d peak_rss_kb=%s\n", loaded ? 1 : 0,
-                         calvora::PeakResidentKilobytes().constData());
-            QCoreApplication::quit();
-        });
-    }
+    calvora::EndProgramAfter(parser.value(exitAfter), window);
     window->show();
     return app->exec();
 }

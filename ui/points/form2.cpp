@@ -1,12 +1,13 @@
-#include "form2.h"
+#include "ui/points/form2.h"
 
 #include <QDir>
 #include <QMessageBox>
 #include <QUrl>
 
-#include "pointspage.h"
-#include "programfiles.h"
-#include "windows.h"
+#include "core/pointspage.h"
+#include "platform/programfiles.h"
+#include "ui/statustexts.h"
+#include "ui/windows.h"
 
 namespace calvora {
 
@@ -35,21 +36,21 @@ Form2::Form2(PointsWindowSettings settings, QWidget* parent)
     lblBr = new QLabel(this);
     lblBr->setObjectName(QStringLiteral("lblBr"));
     lblBr->setGeometry(1, 374, 705, 15);  // wider than the window, which cuts it off
-    lblBr->setFont(LabelFont("Arial", 8.25, true));
+    lblBr->setFont(ToQFont(kPointsStatusFont));
     lblBr->setTextFormat(Qt::PlainText);
     lblBr->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QPalette statusPalette = lblBr->palette();
-    statusPalette.setColor(QPalette::WindowText, QColor(192, 0, 0));
+    statusPalette.setColor(QPalette::WindowText, ToQColor(kStatusColour));
     lblBr->setPalette(statusPalette);
 
-    m_loader.setTimeoutMs(m_settings.feedTimeoutMs);
-    connect(&m_loader, &FeedLoader::finished, this, &Form2::onTeamsLoaded);
+    m_feed = new StatusLineFeed(lblBr, kPointsWaitingText, m_settings.feedTimeoutMs, this);
+    connect(m_feed, &StatusLineFeed::finished, this, &Form2::onTeamsLoaded);
     Timer1.setSingleShot(true);
     Timer1.setInterval(1000);
     connect(&Timer1, &QTimer::timeout, this, &Form2::showpoints);
 
     // Load steps: the colour, the place, then the build timer.
-    SetBackground(this, kWindowBackground);
+    SetBackground(this, ToQColor(kWindowBackground));
     CentreOnPrimaryScreen(this);
     Timer1.start();
 }
@@ -61,19 +62,16 @@ QString Form2::pagePath() const {
 void Form2::showpoints() {
     // Disarmed before the download: one build per window.
     Timer1.stop();
-    if (m_loader.isLoading()) return;
-    lblBr->setText(QString::fromLatin1(kPointsWaitingText));
-    m_loader.start(FeedAddress(m_settings.feedServer, kTeamsFeedPath));
+    if (m_feed->isLoading()) return;
+    m_feed->start(FeedAddress(m_settings.feedServer, kTeamsFeedPath));
 }
 
 void Form2::onTeamsLoaded(bool ok) {
     if (!ok) {
-        lblBr->setText(QString::fromLatin1(kTroubleText));
         emit built(false);
         return;
     }
-    pointsDoc = m_loader.takeDocument();
-    lblBr->setText(QString());
+    pointsDoc = m_feed->takeDocument();
 
     const auto teams = ReadTeams(*pointsDoc);
     if (!teams) {
@@ -83,9 +81,10 @@ void Form2::onTeamsLoaded(bool ok) {
     }
     // UTF-8, which the view reads too, so every team name shows as the feed writes it.
     const QByteArray page = QByteArray::fromStdString(BuildPointsPage(*teams)) + "\r\n";
-    if (const auto error = WriteFileAtomically(pagePath(), page)) {
+    if (const FileOutcome written = WriteFileAtomically(pagePath(), page); !written) {
         reportProblem(QStringLiteral("The points table cannot be saved to %1: %2.")
-                          .arg(QDir::toNativeSeparators(pagePath()), *error));
+                          .arg(QDir::toNativeSeparators(pagePath()),
+                               QString::fromStdString(written.description)));
         return;
     }
     wb1->setSource(QUrl::fromLocalFile(pagePath()), QTextDocument::HtmlResource);

@@ -7,9 +7,9 @@
 #include <QWidget>
 #include <memory>
 
-#include "feeddocument.h"
-#include "feedloader.h"
-#include "statustexts.h"
+#include "core/feeddocument.h"
+#include "platform/feedloader.h"
+#include "ui/statusfeed.h"
 
 namespace calvora {
 
@@ -47,7 +47,7 @@ class Form2 : public QWidget {
     QTextBrowser* wb1 = nullptr;
     QLabel* lblBr = nullptr;
     QTimer Timer1;
-    FeedLoader m_loader;
+    StatusLineFeed* m_feed = nullptr;
     std::unique_ptr<FeedDocument> pointsDoc;
 };
 

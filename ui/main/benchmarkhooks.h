@@ -1,13 +1,17 @@
 #pragma once
 
+// What the start-up benchmark and the program's own start test hook into; nothing a user sees.
+
 #include <QByteArray>
 #include <QFile>
+#include <QString>
 
 namespace calvora {
 
+class FrmMain;
+
 // The kernel's record of this process's peak resident memory in kB ("unknown" where there is
-// none), for the start-up benchmark. Header-only, so the benchmark's yardstick can use it
-// without linking anything of Calvora.
+// none). Inline, so the benchmark's yardstick window can use it without linking Calvora.
 inline QByteArray PeakResidentKilobytes() {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) return "unknown";
@@ -16,5 +20,10 @@ inline QByteArray PeakResidentKilobytes() {
     }
     return "unknown";
 }
+
+// For --exit-after: "shown" ends the program once the board has been painted, "synced" once
+// the synchronisation has ended; each prints the peak memory (and "feed_loaded") to stderr.
+// Anything else installs nothing.
+void EndProgramAfter(const QString& moment, FrmMain* window);
 
 }  // namespace calvora

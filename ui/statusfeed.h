@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+#include "core/feeddocument.h"
+#include "platform/feedloader.h"
+
+class QLabel;
+
+namespace calvora {
+
+// How the board and the points table load their feed: the waiting text in the window's
+// status line while the feed downloads, then the empty text or the trouble text.
+class StatusLineFeed : public QObject {
+    Q_OBJECT
+  public:
+    StatusLineFeed(QLabel* statusLine, const char* waitingText, int timeoutMs,
+                   QObject* parent = nullptr);
+
+    void start(const QString& address);
+    bool isLoading() const { return m_loader.isLoading(); }
+
+    // The loaded document, once finished(true) has come; the caller takes it over.
+    std::unique_ptr<FeedDocument> takeDocument() { return m_loader.takeDocument(); }
+    const LoadOutcome& outcome() const { return m_loader.outcome(); }
+
+  signals:
+    // The status line already tells the outcome when this comes.
+    void finished(bool loaded);
+
+  private:
+    void onLoaded(bool ok);
+
+    QLabel* m_statusLine;
+    const char* m_waitingText;
+    FeedLoader m_loader;
+};
+
+}  // namespace calvora
