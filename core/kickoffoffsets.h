@@ -17,7 +17,6 @@ class KickoffOffsets {
         : m_startupOffset(std::move(startupOffset)), m_atInstant(std::move(atInstant)) {}
 
     std::string forKickoff(const std::string& matchDate, const std::string& kickoffTime) const;
-    const std::string& startupOffset() const { return m_startupOffset; }
 
   private:
     std::string m_startupOffset;

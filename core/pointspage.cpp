@@ -14,31 +14,6 @@ constexpr const char* kColumnHeader =
     "For</td><td>Goals Against</td><td>Points</td></tr>";
 constexpr const char* kTail = "</table></body></html>";
 
-}  // namespace
-
-std::string TeamReadError::message() const {
-    std::string text = "Team " + std::to_string(team);
-    if (!teamName.empty()) text += " (" + teamName + ")";
-    return text + " in the teams feed has no \"" + element + "\" element.";
-}
-
-Expected<std::vector<TeamRecord>, TeamReadError> ReadTeams(const FeedDocument& pointsDoc) {
-    std::vector<TeamRecord> teams;
-    const std::vector<FeedRecord> records = pointsDoc.teams();
-    teams.reserve(records.size());
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        const RecordChildren<TeamRecord> children(records[i]);
-        TeamRecord team = children.fields();
-        if (const char* missing = children.firstMissing()) {
-            // The name is given only when it was read before the missing element.
-            const bool nameRead = std::string(missing) != "id" && std::string(missing) != "name";
-            return makeUnexpected(TeamReadError{i + 1, missing, nameRead ? team.name : ""});
-        }
-        teams.push_back(std::move(team));
-    }
-    return teams;
-}
-
 std::string EscapeHtml(const std::string& text) {
     std::string out;
     out.reserve(text.size());
@@ -64,6 +39,31 @@ std::string EscapeHtml(const std::string& text) {
         }
     }
     return out;
+}
+
+}  // namespace
+
+std::string TeamReadError::message() const {
+    std::string text = "Team " + std::to_string(team);
+    if (!teamName.empty()) text += " (" + teamName + ")";
+    return text + " in the teams feed has no \"" + element + "\" element.";
+}
+
+Expected<std::vector<TeamRecord>, TeamReadError> ReadTeams(const FeedDocument& pointsDoc) {
+    std::vector<TeamRecord> teams;
+    const std::vector<FeedRecord> records = pointsDoc.teams();
+    teams.reserve(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const RecordChildren<TeamRecord> children(records[i]);
+        TeamRecord team = children.fields();
+        if (const char* missing = children.firstMissing()) {
+            // The name is given only when it was read before the missing element.
+            const bool nameRead = std::string(missing) != "id" && std::string(missing) != "name";
+            return makeUnexpected(TeamReadError{i + 1, missing, nameRead ? team.name : ""});
+        }
+        teams.push_back(std::move(team));
+    }
+    return teams;
 }
 
 std::string BuildPointsPage(const std::vector<TeamRecord>& teams) {

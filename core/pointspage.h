@@ -25,6 +25,4 @@ struct TeamReadError {
 // escaped, so they show as written and cannot add markup.
 std::string BuildPointsPage(const std::vector<TeamRecord>& teams);
 
-std::string EscapeHtml(const std::string& text);
-
 }  // namespace calvora

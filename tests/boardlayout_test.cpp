@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
+
+#include "core/feeddocument.h"
+#include "tests/testdata.h"
 
 namespace calvora {
 namespace {
@@ -70,6 +74,36 @@ TEST(BoardLayout, EveryMatchOnceAndNoCellsOverlap) {
             EXPECT_FALSE(overlap(cells[i], cells[j])) << "cells " << i << " and " << j;
         }
     }
+}
+
+// The sample generator keeps its own copy of which matches each group plays; the bundled feeds
+// must agree with the board's table: a group block's six matches are played by exactly the four
+// teams of that group.
+TEST(BoardLayout, SampleFeedsPutEachGroupsMatchesInItsBlock) {
+    FeedDocument matches, teams;
+    ASSERT_TRUE(matches.parse(readFile(samplePath("calvoramatches.xml"))));
+    ASSERT_TRUE(teams.parse(readFile(samplePath("calvorateams.xml"))));
+    std::map<std::string, std::set<std::string>> teamsOfGroup;
+    for (const FeedRecord& t : teams.teams()) {
+        teamsOfGroup[*t.childText("group")].insert(*t.childText("name"));
+    }
+    std::map<std::string, std::set<std::string>> playersOfMatch;
+    for (const FeedRecord& m : matches.matches()) {
+        playersOfMatch[*m.childText("number")] = {*m.childText("team1"), *m.childText("team2")};
+    }
+    int groups = 0;
+    for (const BoardBlock& b : BoardBlocks()) {
+        if (b.title.rfind("Group ", 0) != 0) continue;
+        ++groups;
+        SCOPED_TRACE(b.title);
+        std::set<std::string> players;
+        for (int number : b.matches) {
+            const auto& pair = playersOfMatch[std::to_string(number)];
+            players.insert(pair.begin(), pair.end());
+        }
+        EXPECT_EQ(players, teamsOfGroup[b.title.substr(6)]);
+    }
+    EXPECT_EQ(groups, 8);
 }
 
 }  // namespace

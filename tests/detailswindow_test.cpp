@@ -3,7 +3,9 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <ctime>
 
+#include "core/kickoff.h"
 #include "tests/windowtestbase.h"
 #include "ui/windows.h"
 
@@ -135,6 +137,57 @@ TEST_F(DetailsWindowTest, ReusedInPlaceAndCentredAgainAfterClosing) {
     EXPECT_EQ(second->frameGeometry().topLeft(),
               CentredTopLeft(screen, second->frameGeometry().size()));
     EXPECT_EQ(second->windowTitle(), "Match Number : 4");
+}
+
+// A zone like central Europe in 2027: two hours ahead from 28 March to 31 October, one hour
+// otherwise, so today's offset differs from the summer kick-offs' own.
+std::string centralEurope2027(std::int64_t instant) {
+    const std::int64_t summerFrom = *KickoffInstant("28-03-2027", "01.00");
+    const std::int64_t summerTo = *KickoffInstant("31-10-2027", "01.00");
+    return instant >= summerFrom && instant < summerTo ? "-2.0" : "-1.0";
+}
+
+TEST_F(DetailsWindowTest, BoardAndDetailsUseEachKickoffsOwnOffset) {
+    const QByteArray match =
+        "<match><number>%1</number><venue>V</venue><date>%2</date><time>%3</time><team1>A"
+        "</team1><team2>B</team2><team1score>NA</team1score><team2score>NA</team2score></match>";
+    auto element = [&](int n, const char* date, const char* time) {
+        return QString::fromLatin1(match).arg(n).arg(date, time).toLatin1();
+    };
+    // Either side of the change back to winter time, and a match on the day of the sample.
+    server.route(kMatchesFeedPath, {200,
+                                    "<matches>" + element(1, "30-10-2027", "23.30") +
+                                        element(2, "31-10-2027", "01.30") +
+                                        element(3, "11-06-2027", "11.30") + "</matches>",
+                                    {},
+                                    HttpTestServer::Behaviour::Answer});
+    MainWindowSettings s = settings();
+    s.offsetAt = centralEurope2027;
+    FrmMain w(s);
+    QSignalSpy synced(&w, &FrmMain::synchronised);
+    ASSERT_TRUE(w.load());
+    ASSERT_EQ(w.offsetText(), centralEurope2027(std::time(nullptr)));
+    w.show();
+    ASSERT_TRUE(synced.wait(5000));
+
+    const struct {
+        int slot;
+        const char* cellDate;
+        const char* cellTime;
+        const char* detailsLine;
+    } rows[] = {
+        {0, "31-10", "01.30", "Date/Time : 31-10-2027 - 01.30\n"},
+        {1, "31-10", "02.30", "Date/Time : 31-10-2027 - 02.30\n"},
+        {2, "11-06", "13.30", "Date/Time : 11-06-2027 - 13.30\n"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.slot);
+        EXPECT_EQ(w.dateCell(r.slot)->text(), r.cellDate);
+        EXPECT_EQ(w.timeCell(r.slot)->text(), r.cellTime);
+        w.ShowMatchDetails(r.slot);
+        EXPECT_TRUE(shown(w).contains(r.detailsLine)) << shown(w).toStdString();
+        EXPECT_TRUE(shown(w).contains(" - " + w.timeCell(r.slot)->text() + "\n"));
+    }
 }
 
 TEST_F(DetailsWindowTest, ProgramEndsWhenItsLastWindowCloses) {

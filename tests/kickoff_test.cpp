@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/calendar.h"
+
 namespace calvora {
 namespace {
 
@@ -180,6 +182,26 @@ TEST(KickoffConversion, NeverShowsAnHourOutsideTheDay) {
             ASSERT_TRUE(h >= 0 && h <= 23 && m >= 0 && m <= 59) << time << " " << offset;
         }
     }
+}
+
+TEST(Calendar, LeapYearsFollowTheGregorianRule) {
+    const struct {
+        std::int64_t year;
+        bool leap;
+    } cases[] = {{1900, false}, {2000, true},  {2024, true}, {2027, false},
+                 {2028, true},  {2100, false}, {2400, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.year);
+        EXPECT_EQ(IsLeapYear(c.year), c.leap);
+        EXPECT_EQ(DaysInMonth(2, c.year), c.leap ? 29 : 28);
+        EXPECT_EQ(IsCalendarDay(29, 2, c.year), c.leap);
+        // 28 February and the next day, through the day numbers.
+        const CivilDate next = CivilFromDays(DaysFromCivil({c.year, 2, 28}) + 1);
+        EXPECT_EQ(next.month, c.leap ? 2 : 3);
+        EXPECT_EQ(next.day, c.leap ? 29 : 1);
+    }
+    EXPECT_EQ(DaysFromCivil({1970, 1, 1}), 0);
+    EXPECT_EQ(DaysFromCivil({1969, 12, 31}), -1);
 }
 
 TEST(KickoffInstant, ReadsCalendarInstantsOnly) {

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "core/boardlayout.h"
 #include "platform/programfiles.h"
 #include "tests/windowtestbase.h"
 #include "ui/windows.h"
@@ -72,22 +73,16 @@ TEST_F(MainWindowTest, DesignLooksBeforeStartUpAndRunTimeLooksAfter) {
 
     const QColor board(234, 254, 155);
     const QColor white = QGuiApplication::palette().color(QPalette::Base);
-    const struct {
-        int slot;
-        QRect date, time, score1, score2;
-    } telling[] = {
-        {0, {58, 160, 33, 16}, {93, 160, 33, 16}, {158, 160, 17, 17}, {185, 160, 17, 17}},
-        {20, {809, 200, 33, 16}, {844, 200, 33, 16}, {910, 200, 17, 17}, {938, 200, 17, 17}},
-        {48, {58, 519, 33, 16}, {93, 519, 33, 16}, {158, 519, 17, 17}, {185, 519, 17, 17}},
-        {63, {698, 600, 47, 21}, {751, 600, 65, 21}, {638, 640, 17, 17}, {664, 640, 17, 17}},
-    };
-    for (const auto& s : telling) {
-        SCOPED_TRACE(s.slot);
-        expectLabel(w.dateCell(s.slot), s.date, "Arial", 8.25, true);
-        expectLabel(w.timeCell(s.slot), s.time, "Arial", 8.25, true);
-        expectLabel(w.firstScoreBox(s.slot), s.score1, "verdana", 7, true);
-        expectLabel(w.secondScoreBox(s.slot), s.score2, "verdana", 7, true);
-        for (QLabel* cell : {(QLabel*)w.dateCell(s.slot), (QLabel*)w.timeCell(s.slot)}) {
+    auto qrect = [](const Rect& r) { return QRect(r.x, r.y, r.width, r.height); };
+    // Every slot where the board layout puts it (the layout's own tests pin the figures).
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        SCOPED_TRACE(slot);
+        const SlotGeometry g = SlotLayout(slot);
+        expectLabel(w.dateCell(slot), qrect(g.date), "Arial", 8.25, true);
+        expectLabel(w.timeCell(slot), qrect(g.time), "Arial", 8.25, true);
+        expectLabel(w.firstScoreBox(slot), qrect(g.score1), "verdana", 7, true);
+        expectLabel(w.secondScoreBox(slot), qrect(g.score2), "verdana", 7, true);
+        for (QLabel* cell : {(QLabel*)w.dateCell(slot), (QLabel*)w.timeCell(slot)}) {
             EXPECT_EQ(background(cell), board);
             EXPECT_TRUE(cell->autoFillBackground());
             EXPECT_EQ(cell->frameShape(), QFrame::NoFrame);
@@ -95,7 +90,7 @@ TEST_F(MainWindowTest, DesignLooksBeforeStartUpAndRunTimeLooksAfter) {
             EXPECT_TRUE(cell->text().isEmpty());
             EXPECT_EQ(cell->parentWidget(), w.picture());
         }
-        for (QLabel* box : {(QLabel*)w.firstScoreBox(s.slot), (QLabel*)w.secondScoreBox(s.slot)}) {
+        for (QLabel* box : {(QLabel*)w.firstScoreBox(slot), (QLabel*)w.secondScoreBox(slot)}) {
             EXPECT_EQ(background(box), white);
             EXPECT_EQ(text(box), QColor(0, 0, 0));
             EXPECT_EQ(box->frameShape(), QFrame::Box);
@@ -231,34 +226,45 @@ TEST_F(MainWindowTest, SynchronisesTheWholeFeedOnce) {
     EXPECT_EQ(server.requestCount(), 1);
 }
 
-TEST_F(MainWindowTest, BadThirdMatchStopsTheFillingQuietly) {
-    QByteArray feed = readFile(samplePath("calvoramatches.xml")).c_str();
-    const int third = feed.indexOf("<number>3</number>");
-    const int from = feed.indexOf("<team2>", third);
-    const int to = feed.indexOf("</team2>", from) + 8;
-    feed.remove(from, to - from);
-    server.route(kMatchesFeedPath, {200, feed, {}, HttpTestServer::Behaviour::Answer});
-    auto w = synchronisedWindow();
-    EXPECT_EQ(w->statusLine()->text(), "");
-    EXPECT_EQ(w->firstScoreBox(1)->text(), "0");
-    EXPECT_EQ(w->timeCell(2)->text(), "16.30");
-    EXPECT_EQ(w->firstScoreBox(2)->text(), "");
-    for (int k = 3; k < 64; ++k) EXPECT_TRUE(w->timeCell(k)->text().isEmpty()) << k;
-}
-
-TEST_F(MainWindowTest, NumbersBeyondTheCountFillNothing) {
-    QByteArray feed = "<tournament><matches>";
+// A filling that stops keeps what it wrote and says nothing on the board; the window keeps the
+// reason.
+TEST_F(MainWindowTest, AStoppedFillingIsQuiet) {
+    QByteArray withoutTeam2 = readFile(samplePath("calvoramatches.xml")).c_str();
+    const int third = withoutTeam2.indexOf("<number>3</number>");
+    const int from = withoutTeam2.indexOf("<team2>", third);
+    const int to = withoutTeam2.indexOf("</team2>", from) + 8;
+    withoutTeam2.remove(from, to - from);
+    QByteArray beyondTheCount = "<tournament><matches>";
     for (int n = 55; n <= 64; ++n) {
-        feed += "<match><number>" + QByteArray::number(n) +
-                "</number><venue>V</venue><date>01-07-2027</date><time>14.00</time><team1>A"
-                "</team1><team2>B</team2><team1score>1</team1score><team2score>0</team2score>"
-                "</match>";
+        beyondTheCount += "<match><number>" + QByteArray::number(n) +
+                          "</number><venue>V</venue><date>01-07-2027</date><time>14.00</time>"
+                          "<team1>A</team1><team2>B</team2><team1score>1</team1score>"
+                          "<team2score>0</team2score></match>";
     }
-    feed += "</matches></tournament>";
-    server.route(kMatchesFeedPath, {200, feed, {}, HttpTestServer::Behaviour::Answer});
-    auto w = synchronisedWindow();
-    EXPECT_EQ(w->statusLine()->text(), "");
-    for (int k = 0; k < 64; ++k) EXPECT_TRUE(w->dateCell(k)->text().isEmpty()) << k;
+    beyondTheCount += "</matches></tournament>";
+    const struct {
+        const char* what;
+        QByteArray feed;
+        FillStop stop;
+        int timedSlots;  // slots 0 to timedSlots - 1 show a time
+    } cases[] = {
+        {"third match without team2", withoutTeam2, FillStop::MissingChild, 3},
+        {"10 matches numbered 55 to 64", beyondTheCount, FillStop::NumberOutOfRange, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.route(kMatchesFeedPath, {200, c.feed, {}, HttpTestServer::Behaviour::Answer});
+        auto w = synchronisedWindow();
+        EXPECT_EQ(w->statusLine()->text(), "");
+        EXPECT_EQ(w->lastFill().kind, c.stop);
+        for (int k = 0; k < 64; ++k)
+            EXPECT_EQ(w->timeCell(k)->text().isEmpty(), k >= c.timedSlots) << k;
+        if (c.timedSlots == 3) {
+            EXPECT_EQ(w->firstScoreBox(1)->text(), "0");
+            EXPECT_EQ(w->timeCell(2)->text(), "16.30");
+            EXPECT_EQ(w->firstScoreBox(2)->text(), "");
+        }
+    }
 }
 
 TEST_F(MainWindowTest, UnreachableOrSilentServerGivesTheTroubleText) {

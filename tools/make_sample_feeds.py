@@ -19,7 +19,8 @@ TEAMS = {
     "G": ["Tirhaven", "Wexland", "Orlaith", "Brightwater"],
     "H": ["Yslandia", "Ulvenar", "Jorvale", "Umbria Nova"],
 }
-# Match numbers of each group, in board order: rounds 1, 2 and 3, two matches each.
+# Match numbers of each group, in board order: rounds 1, 2 and 3, two matches each. The same
+# table as the board's (core/boardlayout.cpp); a core test checks the feeds against it.
 GROUP_MATCHES = {
     "A": [1, 2, 17, 18, 33, 34], "B": [3, 4, 19, 20, 35, 36],
     "C": [5, 6, 22, 23, 37, 38], "D": [7, 8, 21, 24, 39, 40],
