@@ -10,6 +10,11 @@ namespace {
 
 constexpr const char* kNoResult = "NA";
 
+// The board reads the fields before the notes, which only the details show.
+constexpr std::size_t kBoardFields = 8;
+static_assert(FieldTable<MatchFields>::elements[kBoardFields - 1].member ==
+              &MatchFields::team2score);
+
 }  // namespace
 
 FillOutcome FillBoard(const FeedDocument& matchDoc, const KickoffOffsets& offsets, BoardSink& board,
@@ -21,26 +26,29 @@ FillOutcome FillBoard(const FeedDocument& matchDoc, const KickoffOffsets& offset
 
     for (std::size_t i = 0; i < matches.size(); ++i) {
         const FeedRecord& match = matches[i];
-        std::string where = "match element " + std::to_string(i + 1);
+        std::optional<std::string> numberText;
+        // Written only when the filling stops: it runs for every match of every filling.
         auto stop = [&](FillStop kind, std::string why) {
             result.kind = kind;
-            result.where = where;
+            result.where = "match element " + std::to_string(i + 1);
+            if (kind != FillStop::NoNumber && kind != FillStop::NumberNotWhole && numberText) {
+                result.where += " (match " + *numberText + ")";
+            }
             result.description = std::move(why);
             return result;
         };
-        const RecordChildren<MatchFields> fields(match);
+        const RecordChildren<MatchFields, kBoardFields> fields(match);
         auto missing = [&](const char* element) {
             return stop(FillStop::MissingChild, std::string("no \"") + element + "\" element");
         };
 
-        const auto numberText = fields.text(&MatchFields::number);
+        numberText = fields.text<&MatchFields::number>();
         if (!numberText) return missing("number");
         const auto number = ReadNumber(*numberText, kMatchNumber);
         if (!number) {
             return stop(FillStop::NumberNotWhole,
                         "its number \"" + *numberText + "\" is not a whole number");
         }
-        where += " (match " + *numberText + ")";
         if (*number < 1 || *number > n) {
             return stop(FillStop::NumberOutOfRange, "its number lies outside 1 to " +
                                                         std::to_string(n) +
@@ -50,10 +58,10 @@ FillOutcome FillBoard(const FeedDocument& matchDoc, const KickoffOffsets& offset
 
         // The venue and the team names are not shown on the board, but a match without them
         // is as bad as one without a date.
-        if (!fields.has(&MatchFields::venue)) return missing("venue");
-        const auto date = fields.text(&MatchFields::date);
+        if (!fields.has<&MatchFields::venue>()) return missing("venue");
+        const auto date = fields.text<&MatchFields::date>();
         if (!date) return missing("date");
-        const auto time = fields.text(&MatchFields::time);
+        const auto time = fields.text<&MatchFields::time>();
         if (!time) return missing("time");
 
         const std::string offset = offsets.forKickoff(*date, *time);
@@ -77,11 +85,11 @@ FillOutcome FillBoard(const FeedDocument& matchDoc, const KickoffOffsets& offset
         }
         board.setTimeCell(slot, *local.displayTime);
 
-        if (!fields.has(&MatchFields::team1)) return missing("team1");
-        if (!fields.has(&MatchFields::team2)) return missing("team2");
-        const auto score1 = fields.text(&MatchFields::team1score);
+        if (!fields.has<&MatchFields::team1>()) return missing("team1");
+        if (!fields.has<&MatchFields::team2>()) return missing("team2");
+        const auto score1 = fields.text<&MatchFields::team1score>();
         if (!score1) return missing("team1score");
-        const auto score2 = fields.text(&MatchFields::team2score);
+        const auto score2 = fields.text<&MatchFields::team2score>();
         if (!score2) return missing("team2score");
         if (*score1 != kNoResult && *score2 != kNoResult) board.setScores(slot, *score1, *score2);
         ++result.matchesFilled;

@@ -78,8 +78,7 @@ void FeedRecord::findChildren(const char* const* names, std::size_t count,
     std::size_t left = count;
     for (pugi::xml_node child = m_node.first_child(); child && left > 0;
          child = child.next_sibling()) {
-        if (child.type() != pugi::node_element) continue;
-        const char* name = child.name();
+        const char* name = child.name();  // "" for text, which no element name equals
         for (std::size_t i = 0; i < count; ++i) {
             // A record with two children of one name is read by the first.
             if (!found[i] && sameName(name, names[i])) {

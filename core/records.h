@@ -62,24 +62,33 @@ struct FieldTable<TeamRecord> {
     }};
 };
 
-// The child elements of one record that its kind's table names, found in one pass; a field's
-// text is taken only when asked for, since the board needs few of them.
-template <class Fields>
+// The child elements of one record that its kind's table names (the first kCount of them),
+// found in one pass; a field's text is taken only when asked for, since the board needs few.
+template <class Fields, std::size_t Count = FieldTable<Fields>::elements.size()>
 class RecordChildren {
   public:
-    static constexpr std::size_t kCount = FieldTable<Fields>::elements.size();
+    static constexpr std::size_t kCount = Count;
+    static_assert(Count <= FieldTable<Fields>::elements.size());
 
     explicit RecordChildren(const FeedRecord& record) {
-        std::array<const char*, kCount> names{};
-        for (std::size_t i = 0; i < kCount; ++i) names[i] = FieldTable<Fields>::elements[i].element;
-        record.findChildren(names.data(), kCount, m_nodes.data());
+        record.findChildren(kNames.data(), kCount, m_nodes.data());
     }
 
-    bool has(std::string Fields::*member) const { return !m_nodes[indexOf(member)].empty(); }
+    // The field is named at compile time (has<&MatchFields::venue>()), so finding its place in
+    // the table costs nothing at run time: the board asks for every match.
+    template <std::string Fields::*member>
+    bool has() const {
+        constexpr std::size_t i = indexOf(member);
+        static_assert(i < kCount, "a field of the table");
+        return !m_nodes[i].empty();
+    }
 
     // No value when the element is missing: a missing child is never "".
-    std::optional<std::string> text(std::string Fields::*member) const {
-        const pugi::xml_node node = m_nodes[indexOf(member)];
+    template <std::string Fields::*member>
+    std::optional<std::string> text() const {
+        constexpr std::size_t i = indexOf(member);
+        static_assert(i < kCount, "a field of the table");
+        const pugi::xml_node node = m_nodes[i];
         if (!node) return std::nullopt;
         return ElementText(node);
     }
@@ -102,11 +111,18 @@ class RecordChildren {
     }
 
   private:
-    static std::size_t indexOf(std::string Fields::*member) {
+    static constexpr std::size_t indexOf(std::string Fields::*member) {
         std::size_t i = 0;
-        while (FieldTable<Fields>::elements[i].member != member) ++i;
-        return i;
+        while (i < kCount && FieldTable<Fields>::elements[i].member != member) ++i;
+        return i;  // kCount for a member outside the table
     }
+
+    static constexpr std::array<const char*, kCount> names() {
+        std::array<const char*, kCount> out{};
+        for (std::size_t i = 0; i < kCount; ++i) out[i] = FieldTable<Fields>::elements[i].element;
+        return out;
+    }
+    static constexpr std::array<const char*, kCount> kNames = names();
 
     std::array<pugi::xml_node, kCount> m_nodes{};
 };
