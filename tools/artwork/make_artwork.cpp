@@ -1,4 +1,5 @@
-// Draws the board artwork (1000 x 700, progressive JPEG) and the 64 x 64 program icon.
+// Draws the board artwork (1000 x 700, progressive JPEG), the 64 x 64 program icon and the
+// icon theme's sizes (OUTPUT_DIR/icons/SIZE.png).
 // Usage: calvora_make_artwork MATCHES_FEED OUTPUT_DIR
 // The board layout is the one the main window uses, so every printed row lies under its slot.
 #include <QApplication>
@@ -269,11 +270,13 @@ QImage drawBoard(const std::map<int, PrintedMatch>& matches) {
     return image;
 }
 
-QImage drawIcon() {
-    QImage icon(64, 64, QImage::Format_RGB32);
+// Drawn on a 64-unit square scaled to the size, so every size is drawn, not resampled.
+QImage drawIcon(int size) {
+    QImage icon(size, size, QImage::Format_RGB32);
     icon.fill(kBackground);
     QPainter p(&icon);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 64.0, size / 64.0);
     p.setPen(Qt::NoPen);
     p.setBrush(kBar);
     p.drawRoundedRect(QRectF(2, 2, 60, 60), 10, 10);
@@ -309,7 +312,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     const QString out = QString::fromLocal8Bit(argv[2]);
-    const bool ok = write(drawBoard(matches), out + "/artwork.jpg", "jpeg", true) &&
-                    write(drawIcon(), out + "/calvora.png", "png", false);
+    bool ok = write(drawBoard(matches), out + "/artwork.jpg", "jpeg", true) &&
+              write(drawIcon(64), out + "/calvora.png", "png", false);
+    // The icon theme's other sizes, installed under share/icons/hicolor with calvora.png.
+    for (int size : {16, 32, 48, 128, 256}) {  // 64 is calvora.png
+        ok = ok && write(drawIcon(size), QStringLiteral("%1/icons/%2.png").arg(out).arg(size),
+                         "png", false);
+    }
     return ok ? 0 : 1;
 }

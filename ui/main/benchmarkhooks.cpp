@@ -41,6 +41,16 @@ void EndProgramAfter(const QString& moment, FrmMain* window) {
                          PeakResidentKilobytes().constData());
             QCoreApplication::quit();
         });
+    } else if (moment == QLatin1String("points")) {
+        // Opens the points table once the board is shown and ends when its page is built.
+        QTimer::singleShot(0, window, [window] {
+            window->ShowPointsTable();
+            QObject::connect(window->pointsWindow(), &Form2::built, qApp, [](bool shown) {
+                std::fprintf(stderr, "points_built=%d peak_rss_kb=%s\n", shown ? 1 : 0,
+                             PeakResidentKilobytes().constData());
+                QCoreApplication::quit();
+            });
+        });
     }
 }
 

@@ -22,8 +22,8 @@ inline QByteArray PeakResidentKilobytes() {
 }
 
 // For --exit-after: "shown" ends the program once the board has been painted, "synced" once
-// the synchronisation has ended; each prints the peak memory (and "feed_loaded") to stderr.
-// Anything else installs nothing.
+// the synchronisation has ended, "points" once the points table it opens has been built; each
+// prints the peak memory (and how the load ended) to stderr. Anything else installs nothing.
 void EndProgramAfter(const QString& moment, FrmMain* window);
 
 }  // namespace calvora

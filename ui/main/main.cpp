@@ -1,71 +1,69 @@
 // Calvora: the tournament board. Starts the main window and runs until the last window closes.
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QDir>
-#include <QFileInfo>
 #include <QMessageBox>
+#include <QStandardPaths>
+#include <cstdio>
 #include <memory>
 
 #include "platform/shell.h"
 #include "ui/main/benchmarkhooks.h"
+#include "ui/main/commandline.h"
 #include "ui/main/frmmain.h"
 
 namespace {
 
-// A feed server is a web address or a folder; a relative folder is taken from where the user is.
-QString normaliseFeedServer(const QString& server) {
-    if (server.contains(QLatin1String("://"))) return server;
-    return QFileInfo(server).absoluteFilePath();
-}
-
-// --help and --version answer without a display.
-bool onlyAsksForInformation(int argc, char** argv) {
+// --help needs an application object to name the program; nothing else may make one before the
+// command line has been read, since a widget application without a display aborts.
+bool asksForHelp(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
-        if (arg == "--help" || arg == "-h" || arg == "-?" || arg == "--help-all" ||
-            arg == "--version" || arg == "-v") {
-            return true;
-        }
+        if (arg == "--help" || arg == "-h") return true;
     }
     return false;
+}
+
+std::optional<QString> environmentValue(const char* name) {
+    if (!qEnvironmentVariableIsSet(name)) return std::nullopt;
+    return qEnvironmentVariable(name);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::unique_ptr<QCoreApplication> app;
-    if (onlyAsksForInformation(argc, argv)) {
-        app = std::make_unique<QCoreApplication>(argc, argv);
-    } else {
-        app = std::make_unique<QApplication>(argc, argv);
-    }
     QCoreApplication::setApplicationName(QStringLiteral("Calvora"));
     QCoreApplication::setApplicationVersion(QStringLiteral(CALVORA_VERSION));
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Shows the 64 matches of the tournament with kick-off times in your local "
-                       "time zone, the results, match details and the group standings."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption feedServer(
-        QStringLiteral("feed-server"),
-        QStringLiteral("Where the feeds are read from: an http://host[:port] address, or a folder "
-                       "that holds calvora/calvoramatches.xml and calvora/calvorateams.xml. "
-                       "Default: %1")
-            .arg(QStringLiteral(CALVORA_FEED_SERVER)),
-        QStringLiteral("address"), QStringLiteral(CALVORA_FEED_SERVER));
-    parser.addOption(feedServer);
-    QCommandLineOption exitAfter(QStringLiteral("exit-after"),
-                                 QStringLiteral("For benchmarks: end once shown or synced."),
-                                 QStringLiteral("moment"));
-    exitAfter.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOption(exitAfter);
-    parser.process(*app);
+    std::unique_ptr<QCoreApplication> helpApp;
+    if (asksForHelp(argc, argv)) helpApp = std::make_unique<QCoreApplication>(argc, argv);
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    const calvora::FeedServerSources sources{environmentValue("CALVORA_FEED_SERVER"),
+                                             calvora::ConfiguredFeedServer(),
+                                             QStringLiteral(CALVORA_FEED_SERVER)};
+    const calvora::CommandLine command =
+        calvora::ParseCommandLine(arguments, sources, QDir::currentPath());
+    switch (command.action) {
+        case calvora::CommandLine::Action::Help:
+        case calvora::CommandLine::Action::Version:
+            std::fputs(qPrintable(command.message), stdout);
+            return 0;
+        case calvora::CommandLine::Action::Fail:
+            std::fprintf(stderr, "%s\n", qPrintable(command.message));
+            return 2;
+        case calvora::CommandLine::Action::Run:
+            break;
+    }
+
+    QApplication app(argc, argv);
+    // Ties the windows to the desktop entry, so the desktop shows its name and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(CALVORA_APP_ID));
 
     calvora::MainWindowSettings settings;
-    settings.feedServer = normaliseFeedServer(parser.value(feedServer));
-    settings.programDirectory = QCoreApplication::applicationDirPath();
+    settings.feedServer = command.feedServer;
+    settings.programDirectory = calvora::ProgramFilesFolder(
+        QCoreApplication::applicationDirPath(),
+        QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
     settings.homePage = QStringLiteral(CALVORA_HOME_PAGE);
     settings.openLink = calvora::OpenLink;
 
@@ -77,7 +75,7 @@ int main(int argc, char** argv) {
         delete window;
         return 1;
     }
-    calvora::EndProgramAfter(parser.value(exitAfter), window);
+    calvora::EndProgramAfter(command.exitAfter, window);
     window->show();
-    return app->exec();
+    return app.exec();
 }

@@ -1,0 +1,115 @@
+#include "ui/main/commandline.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace calvora {
+namespace {
+
+TEST(ChooseFeedServer, OptionThenEnvironmentThenConfigurationThenBuiltIn) {
+    const std::optional<QString> none;
+    const std::optional<QString> empty = QString();
+    const struct {
+        const char* what;
+        std::optional<QString> option, environment, configured;
+        const char* chosen;
+    } cases[] = {
+        {"all four", "opt", "env", "conf", "opt"},
+        {"no option", none, "env", "conf", "env"},
+        {"only the file", none, none, "conf", "conf"},
+        {"nothing given", none, none, none, "built-in"},
+        {"empty values count as not given", empty, empty, empty, "built-in"},
+        {"empty environment", none, empty, "conf", "conf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ChooseFeedServer(c.option, {c.environment, c.configured, "built-in"}), c.chosen);
+    }
+}
+
+TEST(ReadFeedServer, AsAUserTypesIt) {
+    QTemporaryDir work;
+    ASSERT_TRUE(QDir(work.path()).mkpath("feeds/calvora"));
+    const QString feeds = QDir(work.path()).filePath("feeds");
+    const struct {
+        QString typed;
+        QString read;  // empty: refused
+    } cases[] = {
+        {"http://feeds.example.net:8080", "http://feeds.example.net:8080"},
+        {"https://feeds.example.net/", "https://feeds.example.net/"},
+        {"HTTP://feeds.example.net", "HTTP://feeds.example.net"},
+        {"feeds.example.net:8080", "http://feeds.example.net:8080"},
+        {"127.0.0.1:8080", "http://127.0.0.1:8080"},
+        {"[::1]:8080", "http://[::1]:8080"},
+        {"feeds", feeds},
+        {feeds, feeds},
+        {"file://" + feeds, feeds},
+        {"feeds.example.net", ""},  // no folder of that name here
+        {"absent-folder", ""},
+        {"ftp://feeds.example.net", ""},
+        {"http://", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        const auto read = ReadFeedServer(c.typed, work.path());
+        EXPECT_EQ(read ? *read : QString(), c.read);
+        if (!read) {
+            EXPECT_TRUE(read.error().contains("'" + c.typed + "'")) << read.error().toStdString();
+        }
+    }
+}
+
+TEST(ParseCommandLine, RefusesWithOneLineAndAHint) {
+    const FeedServerSources sources{std::nullopt, std::nullopt, "http://127.0.0.1:8080"};
+    const struct {
+        QStringList arguments;
+        const char* start;
+    } cases[] = {
+        {{"calvora", "--bogus"}, "calvora: Unknown option 'bogus'."},
+        {{"calvora", "--feed-server"}, "calvora: Missing value after '--feed-server'."},
+        {{"calvora", "extra"}, "calvora: Unexpected argument 'extra'."},
+        {{"calvora", "--feed-server", "ftp://x"}, "calvora: feed server 'ftp://x' is neither"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const CommandLine command = ParseCommandLine(c.arguments, sources, QDir::currentPath());
+        EXPECT_EQ(command.action, CommandLine::Action::Fail);
+        EXPECT_TRUE(command.message.startsWith(c.start)) << command.message.toStdString();
+        EXPECT_FALSE(command.message.contains('\n'));
+        if (command.action == CommandLine::Action::Fail &&
+            !QString(c.start).contains("feed server")) {
+            EXPECT_TRUE(command.message.endsWith("Try 'calvora --help'."));
+        }
+    }
+    const CommandLine run = ParseCommandLine({"calvora"}, sources, QDir::currentPath());
+    EXPECT_EQ(run.action, CommandLine::Action::Run);
+    EXPECT_EQ(run.feedServer, "http://127.0.0.1:8080");
+    EXPECT_EQ(ParseCommandLine({"calvora", "--version"}, sources, QDir::currentPath()).action,
+              CommandLine::Action::Version);
+}
+
+TEST(ProgramFilesFolder, BesideTheProgramWhileItCanBeWritten) {
+    QTemporaryDir program, home;
+    const QString data = QDir(home.path()).filePath("share/Calvora");
+    EXPECT_EQ(ProgramFilesFolder(program.path(), data), program.path());
+    EXPECT_FALSE(QFileInfo::exists(data));
+    // A folder the user cannot write, as an installed program's is. Root writes everywhere, so
+    // the install test runs the installed program as another user for this case.
+    QTemporaryDir installed;
+    ASSERT_TRUE(QFile::setPermissions(
+        installed.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                              QFileDevice::ExeOther));
+    if (QFileInfo(installed.path()).isWritable()) {
+        GTEST_SKIP() << "this user writes into read-only folders (root)";
+    }
+    EXPECT_EQ(ProgramFilesFolder(installed.path(), data), data);
+    EXPECT_TRUE(QFileInfo(data).isDir());
+}
+
+}  // namespace
+}  // namespace calvora

@@ -1,0 +1,142 @@
+#include "ui/main/commandline.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QUrl>
+
+namespace calvora {
+
+namespace {
+
+const QString kProgram = QStringLiteral("calvora");
+
+bool given(const std::optional<QString>& value) {
+    return value && !value->isEmpty();
+}
+
+QString helpHint() {
+    return QStringLiteral(" Try '%1 --help'.").arg(kProgram);
+}
+
+}  // namespace
+
+QString ChooseFeedServer(const std::optional<QString>& option, const FeedServerSources& sources) {
+    for (const std::optional<QString>* source :
+         {&option, &sources.environment, &sources.configured}) {
+        if (given(*source)) return **source;
+    }
+    return sources.builtIn;
+}
+
+Expected<QString, QString> ReadFeedServer(const QString& typed, const QString& workingFolder) {
+    const QString text = typed.trimmed();
+    const QUrl url(text, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
+        if (url.isValid() && !url.host().isEmpty()) return text;
+        return makeUnexpected(QStringLiteral("'%1' is not a usable web address.").arg(typed));
+    }
+    QString folder;
+    if (scheme == QLatin1String("file")) {
+        folder = url.toLocalFile();
+    } else if (static const QRegularExpression hostPort(
+                   QStringLiteral(R"(^(\[[0-9A-Fa-f:.]+\]|[A-Za-z0-9.-]+):[0-9]{1,5}$)"));
+               hostPort.match(text).hasMatch() && !QFileInfo(QDir(workingFolder), text).exists()) {
+        return QStringLiteral("http://") + text;
+    } else if (!url.scheme().isEmpty() && url.scheme().size() > 1) {
+        return makeUnexpected(
+            QStringLiteral("'%1' is neither a web address nor a folder.").arg(typed));
+    } else {
+        folder = text;
+    }
+    const QFileInfo info(QDir(workingFolder), folder);
+    if (folder.isEmpty() || !info.isDir()) {
+        return makeUnexpected(
+            QStringLiteral("'%1' is neither a web address nor a folder.").arg(typed));
+    }
+    return info.absoluteFilePath();
+}
+
+CommandLine ParseCommandLine(const QStringList& arguments, const FeedServerSources& sources,
+                             const QString& workingFolder) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Shows the 64 matches of the tournament with kick-off times in your local "
+                       "time zone, the results, match details and the group standings."));
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Shows this help and ends."));
+    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Shows the version and ends."));
+    const QCommandLineOption feedServer(
+        QStringLiteral("feed-server"),
+        QStringLiteral("Where the feeds are read from: an http:// or https:// address, host:port "
+                       "(for http://host:port), a file:// address or a folder that holds "
+                       "calvora/calvoramatches.xml and calvora/calvorateams.xml. Without this "
+                       "option: the environment variable CALVORA_FEED_SERVER, else FeedServer "
+                       "in the configuration file (%1), else %2.")
+            .arg(QStringLiteral("~/.config/Calvora/calvora.ini"), sources.builtIn),
+        QStringLiteral("address"));
+    QCommandLineOption exitAfter(QStringLiteral("exit-after"),
+                                 QStringLiteral("For benchmarks and tests: end once shown, synced "
+                                                "or points (the points table built)."),
+                                 QStringLiteral("moment"));
+    exitAfter.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOptions({help, version, feedServer, exitAfter});
+
+    CommandLine result;
+    if (!parser.parse(arguments)) {
+        result.action = CommandLine::Action::Fail;
+        QString error = parser.errorText();
+        if (!error.endsWith(QLatin1Char('.'))) error += QLatin1Char('.');
+        result.message = QStringLiteral("%1: %2%3").arg(kProgram, error, helpHint());
+        return result;
+    }
+    if (parser.isSet(help)) {
+        result.action = CommandLine::Action::Help;
+        result.message = parser.helpText();
+        return result;
+    }
+    if (parser.isSet(version)) {
+        result.action = CommandLine::Action::Version;
+        result.message = QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationName(),
+                                                       QCoreApplication::applicationVersion());
+        return result;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        result.action = CommandLine::Action::Fail;
+        result.message = QStringLiteral("%1: Unexpected argument '%2'.%3")
+                             .arg(kProgram, parser.positionalArguments().constFirst(), helpHint());
+        return result;
+    }
+    const std::optional<QString> option =
+        parser.isSet(feedServer) ? std::optional<QString>(parser.value(feedServer)) : std::nullopt;
+    const auto server = ReadFeedServer(ChooseFeedServer(option, sources), workingFolder);
+    if (!server) {
+        result.action = CommandLine::Action::Fail;
+        result.message = QStringLiteral("%1: feed server %2").arg(kProgram, server.error());
+        return result;
+    }
+    result.feedServer = *server;
+    result.exitAfter = parser.value(exitAfter);
+    return result;
+}
+
+std::optional<QString> ConfiguredFeedServer() {
+    const QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Calvora"),
+                             QStringLiteral("calvora"));
+    const QVariant value = settings.value(QStringLiteral("FeedServer"));
+    if (!value.isValid()) return std::nullopt;
+    return value.toString();
+}
+
+QString ProgramFilesFolder(const QString& programFolder, const QString& userDataFolder) {
+    if (QFileInfo(programFolder).isWritable()) return programFolder;
+    QDir().mkpath(userDataFolder);
+    return userDataFolder;
+}
+
+}  // namespace calvora

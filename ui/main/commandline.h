@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+#include "core/expected.h"
+
+namespace calvora {
+
+// What the command line asks for, read before any window or display is touched.
+struct CommandLine {
+    enum class Action { Run, Help, Version, Fail };
+    Action action = Action::Run;
+    QString message;     // Fail: one line for standard error; Help, Version: the text to print
+    QString feedServer;  // Run: an http(s) address or an absolute folder path
+    QString exitAfter;   // Run: the benchmark hook's moment, usually empty
+};
+
+// Where the feed server comes from when --feed-server is not given.
+struct FeedServerSources {
+    std::optional<QString> environment;  // CALVORA_FEED_SERVER
+    std::optional<QString> configured;   // FeedServer in the user's configuration file
+    QString builtIn;                     // the build's default
+};
+
+// --feed-server, else the environment, else the configuration file, else the build's default;
+// an empty value counts as not given.
+QString ChooseFeedServer(const std::optional<QString>& option, const FeedServerSources& sources);
+
+// A feed server as a user types it: http:// and https:// addresses, file:// addresses, a folder
+// (relative to `workingFolder` or absolute) and host:port, which means http://host:port. The
+// address to load from, or a one-line reason why it is none of these.
+Expected<QString, QString> ReadFeedServer(const QString& typed, const QString& workingFolder);
+
+// Reads the arguments (the program's name first). An unknown option or a missing value fails
+// with one line that points to --help. Asking for help needs an application object (the help
+// names the program); nothing else does.
+CommandLine ParseCommandLine(const QStringList& arguments, const FeedServerSources& sources,
+                             const QString& workingFolder);
+
+// The user's configuration file: FeedServer, when set there.
+std::optional<QString> ConfiguredFeedServer();
+
+// The folder for the artwork and page files: the program's own while it can be written (the
+// build tree, a portable copy), otherwise the user's data folder, made when missing.
+QString ProgramFilesFolder(const QString& programFolder, const QString& userDataFolder);
+
+}  // namespace calvora
