@@ -22,6 +22,7 @@ inline constexpr Rgb kButtonColour{255, 116, 0};        // Points Table
 inline constexpr Rgb kStatusColour{192, 0, 0};          // both status lines
 inline constexpr Rgb kWindowBackground{233, 255, 154};  // details, points table and its page
 inline constexpr Rgb kBlack{0, 0, 0};
+inline constexpr Rgb kLightThemeBase{255, 255, 255};  // text fields of a light desktop theme
 
 inline constexpr FontSpec kCellFont{"Arial", 8.25, true};  // date and time cells, labels
 inline constexpr FontSpec kScoreFont{"verdana", 7, true};

@@ -36,4 +36,19 @@ DetailsText ComposeMatchDetails(const MatchTable& matchNodes, int slot,
     return BuildDetailsText(f, localDate, displayTime);
 }
 
+std::string SlotAccessibleName(const SlotSpeech& slot) {
+    std::string name = "Match " + std::to_string(slot.matchNumber);
+    if (!slot.team1.empty() || !slot.team2.empty()) {
+        name += ", " + slot.team1;
+        if (slot.scores) name += " " + slot.scores->first;
+        name += ", " + slot.team2;
+        if (slot.scores) name += " " + slot.scores->second;
+    }
+    std::string when = slot.date;
+    if (!slot.date.empty() && !slot.time.empty()) when += " ";
+    when += slot.time;
+    if (!when.empty()) name += ", " + when;
+    return name;
+}
+
 }  // namespace calvora

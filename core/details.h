@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/boardfill.h"
 #include "core/kickoffoffsets.h"
@@ -23,5 +24,17 @@ DetailsText BuildDetailsText(const MatchFields& fields, const std::optional<std:
 // empty table or a slot without a match gives the empty skeleton, never an error.
 DetailsText ComposeMatchDetails(const MatchTable& matchNodes, int slot,
                                 const KickoffOffsets& offsets);
+
+// What a screen reader says for a slot.
+struct SlotSpeech {
+    int matchNumber = 0;
+    std::string team1, team2;  // as the feed names them; empty while the slot has no match
+    std::optional<std::pair<std::string, std::string>> scores;  // while the board shows them
+    std::string date, time;                                     // as the slot's cells show them
+};
+
+// "Match 17, Valdoria 2, Marovia 1, 15-06 12.30": the number, then whatever of the teams,
+// scores, date and time is known.
+std::string SlotAccessibleName(const SlotSpeech& slot);
 
 }  // namespace calvora

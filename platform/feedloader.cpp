@@ -1,6 +1,6 @@
 #include "platform/feedloader.h"
 
-#include <QEventLoop>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -46,6 +46,8 @@ void FeedLoader::start(const QString& address) {
     m_document.reset();
     m_outcome = {};
     m_body.clear();
+    m_answer = {};
+    m_unchanged = false;
     m_address = address;
     m_loading = true;
     if (isWebAddress(address)) {
@@ -89,6 +91,12 @@ void FeedLoader::startHttp(const QString& address) {
                          QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                          QNetworkRequest::AlwaysNetwork);
+    if (const auto last = m_lastGood.constFind(address); last != m_lastGood.cend()) {
+        if (!last->etag.isEmpty()) request.setRawHeader("If-None-Match", last->etag);
+        if (!last->lastModified.isEmpty()) {
+            request.setRawHeader("If-Modified-Since", last->lastModified);
+        }
+    }
     m_reply = m_network->get(request);
     connect(m_reply, &QNetworkReply::readyRead, this, &FeedLoader::onReadyRead);
     connect(m_reply, &QNetworkReply::finished, this, &FeedLoader::onReplyFinished);
@@ -108,7 +116,12 @@ void FeedLoader::onReplyFinished() {
     QNetworkReply* reply = m_reply;
     m_body += reply->readAll();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status != 0 && (status < 200 || status > 299)) {
+    const bool askedConditionally = m_lastGood.contains(m_address);
+    if (status == 304 && askedConditionally) {
+        dropReply();
+        m_unchanged = true;
+        succeed(nullptr);
+    } else if (status != 0 && (status < 200 || status > 299)) {
         fail(LoadFailure::HttpStatus,
              QStringLiteral("the server answered with HTTP status %1").arg(status));
     } else if (reply->error() != QNetworkReply::NoError) {
@@ -117,6 +130,8 @@ void FeedLoader::onReplyFinished() {
         fail(LoadFailure::TooLarge, QStringLiteral("larger than %1").arg(sizeLimitText()));
     } else {
         const QByteArray body = m_body;
+        m_answer.etag = reply->rawHeader("ETag");
+        m_answer.lastModified = reply->rawHeader("Last-Modified");
         dropReply();
         complete(body);
     }
@@ -124,6 +139,14 @@ void FeedLoader::onReplyFinished() {
 
 void FeedLoader::complete(const QByteArray& body) {
     m_deadline.stop();
+    m_answer.digest = QCryptographicHash::hash(body, QCryptographicHash::Sha256);
+    if (const auto last = m_lastGood.constFind(m_address);
+        last != m_lastGood.cend() && last->digest == m_answer.digest) {
+        m_body.clear();
+        m_unchanged = true;
+        succeed(nullptr);
+        return;
+    }
     auto document = std::make_unique<FeedDocument>();
     const ParseOutcome parsed = document->parse(std::string_view(body.constData(), body.size()));
     m_body.clear();
@@ -132,6 +155,12 @@ void FeedLoader::complete(const QByteArray& body) {
                                              .arg(QString::fromStdString(parsed.message())));
         return;
     }
+    m_lastGood.insert(m_address, m_answer);
+    succeed(std::move(document));
+}
+
+void FeedLoader::succeed(std::unique_ptr<FeedDocument> document) {
+    m_deadline.stop();
     m_document = std::move(document);
     m_loading = false;
     emit finished(true);

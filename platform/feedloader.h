@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -44,8 +46,14 @@ class FeedLoader : public QObject {
     void cancel();
     bool isLoading() const { return m_loading; }
 
-    // The document of the last successful load; null otherwise. The caller takes it over.
+    // The document of the last successful load; null otherwise, and null when the feed was
+    // unchanged. The caller takes it over.
     std::unique_ptr<FeedDocument> takeDocument() { return std::move(m_document); }
+
+    // The last load succeeded without anything new: the server answered a conditional request
+    // (ETag, Last-Modified of the last good answer from that address) with 304, or sent the same
+    // bytes again. Only a load after a good one can be unchanged.
+    bool wasUnchanged() const { return m_unchanged; }
 
     // How the last load ended.
     const LoadOutcome& outcome() const { return m_outcome; }
@@ -60,7 +68,15 @@ class FeedLoader : public QObject {
     void onReplyFinished();
     void complete(const QByteArray& body);
     void fail(LoadFailure kind, const QString& why);
+    void succeed(std::unique_ptr<FeedDocument> document);
     void dropReply();
+
+    // What the last good answer from an address was, to ask for and recognise no change.
+    struct LastGood {
+        QByteArray etag, lastModified, digest;
+    };
+    QHash<QString, LastGood> m_lastGood;
+    LastGood m_answer;  // of the load under way
 
     QNetworkAccessManager* m_network = nullptr;
     QPointer<QNetworkReply> m_reply;
@@ -73,6 +89,7 @@ class FeedLoader : public QObject {
     LoadOutcome m_outcome;
     int m_timeoutMs = kDefaultTimeoutMs;
     bool m_loading = false;
+    bool m_unchanged = false;
     quint64 m_generation = 0;  // counts starts and cancels
 };
 

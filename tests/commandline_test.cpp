@@ -74,6 +74,9 @@ TEST(ParseCommandLine, RefusesWithOneLineAndAHint) {
         {{"calvora", "--feed-server"}, "calvora: Missing value after '--feed-server'."},
         {{"calvora", "extra"}, "calvora: Unexpected argument 'extra'."},
         {{"calvora", "--feed-server", "ftp://x"}, "calvora: feed server 'ftp://x' is neither"},
+        {{"calvora", "--refresh", "soon"}, "calvora: --refresh takes whole minutes"},
+        {{"calvora", "--refresh", "-1"}, "calvora: --refresh takes whole minutes"},
+        {{"calvora", "--refresh", "1.5"}, "calvora: --refresh takes whole minutes"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -89,6 +92,10 @@ TEST(ParseCommandLine, RefusesWithOneLineAndAHint) {
     const CommandLine run = ParseCommandLine({"calvora"}, sources, QDir::currentPath());
     EXPECT_EQ(run.action, CommandLine::Action::Run);
     EXPECT_EQ(run.feedServer, "http://127.0.0.1:8080");
+    EXPECT_EQ(run.refreshMinutes, 0);
+    EXPECT_EQ(ParseCommandLine({"calvora", "--refresh", "5"}, sources, QDir::currentPath())
+                  .refreshMinutes,
+              5);
     EXPECT_EQ(ParseCommandLine({"calvora", "--version"}, sources, QDir::currentPath()).action,
               CommandLine::Action::Version);
 }

@@ -81,5 +81,23 @@ TEST(ComposeMatchDetails, ReadsTheSlotsMatchAndSkipsWhatFails) {
     EXPECT_EQ(ComposeMatchDetails(MatchTable(), 5, india).caption, "Match Number : ");
 }
 
+TEST(SlotAccessibleName, SaysWhatIsKnown) {
+    const struct {
+        SlotSpeech slot;
+        const char* name;
+    } cases[] = {
+        {{17, "Valdoria", "Marovia", std::make_pair("2", "1"), "15-06", "12.30"},
+         "Match 17, Valdoria 2, Marovia 1, 15-06 12.30"},
+        {{41, "Sable Reach", "Zephyria", std::nullopt, "21-06", "18.30"},
+         "Match 41, Sable Reach, Zephyria, 21-06 18.30"},
+        {{64, "", "", std::nullopt, "", ""}, "Match 64"},
+        {{3, "A", "B", std::nullopt, "11-06", ""}, "Match 3, A, B, 11-06"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SlotAccessibleName(c.slot), c.name);
+    }
+}
+
 }  // namespace
 }  // namespace calvora

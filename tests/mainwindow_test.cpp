@@ -345,7 +345,9 @@ TEST_F(MainWindowTest, ScreenReaderFindsEveryCellWithItsText) {
         QAccessibleInterface* cell = picture->child(i);
         if (cell->object() != w->timeCell(20)) continue;
         ++cellsFound;
-        EXPECT_EQ(cell->text(QAccessible::Name), w->timeCell(20)->text());
+        // The slot speaks as a whole; its cell still shows only the time.
+        EXPECT_EQ(cell->text(QAccessible::Name), "Match 21, Norvessa 0, Ebonreach 3, 16-06 11.30");
+        EXPECT_EQ(w->timeCell(20)->text(), "11.30");
         EXPECT_EQ(cell->text(QAccessible::Description), "Match 21 kick-off time");
         EXPECT_EQ(cell->rect().topLeft(), w->timeCell(20)->mapToGlobal(QPoint(0, 0)));
     }

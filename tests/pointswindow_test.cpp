@@ -217,7 +217,9 @@ TEST_F(PointsTableTest, PageFileThatCannotBeWrittenIsReported) {
     Form2* points = w->pointsWindow();
     ASSERT_EQ(problems.size(), 1);
     EXPECT_TRUE(problems.first().contains("out.html"));
-    EXPECT_EQ(points->statusLine()->text(), "Trouble in Synchronizing Game Info... ");
+    // The feed loaded: a disk problem is not a synchronisation problem.
+    EXPECT_EQ(points->statusLine()->text(), "Trouble in Saving Point Table... ");
+    EXPECT_EQ(points->statusLine()->toolTip(), problems.first());
     EXPECT_TRUE(points->view()->toPlainText().isEmpty());
 }
 

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "ui/logging.h"
 #include "ui/statustexts.h"
 
 namespace calvora {
@@ -20,7 +21,14 @@ void StatusLineFeed::start(const QString& address) {
 
 void StatusLineFeed::onLoaded(bool ok) {
     m_statusLine->setText(ok ? QString() : QString::fromLatin1(kTroubleText));
+    m_statusLine->setToolTip(ok ? QString() : FailureSentence(outcome()));
+    if (!ok) qCWarning(lcFeed).noquote() << QString::fromStdString(outcome().message());
     emit finished(ok);
+}
+
+QString StatusLineFeed::FailureSentence(const LoadOutcome& outcome) {
+    return QStringLiteral("The feed %1 could not be loaded: %2.")
+        .arg(QString::fromStdString(outcome.where), QString::fromStdString(outcome.description));
 }
 
 }  // namespace calvora

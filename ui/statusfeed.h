@@ -12,7 +12,8 @@ class QLabel;
 namespace calvora {
 
 // How the board and the points table load their feed: the waiting text in the window's
-// status line while the feed downloads, then the empty text or the trouble text.
+// status line while the feed downloads, then the empty text or the trouble text. A failure is
+// also logged, and the status line's tooltip says why while the trouble text shows.
 class StatusLineFeed : public QObject {
     Q_OBJECT
   public:
@@ -25,6 +26,11 @@ class StatusLineFeed : public QObject {
     // The loaded document, once finished(true) has come; the caller takes it over.
     std::unique_ptr<FeedDocument> takeDocument() { return m_loader.takeDocument(); }
     const LoadOutcome& outcome() const { return m_loader.outcome(); }
+    // Loaded, but nothing new since the last good load: there is no document to take.
+    bool wasUnchanged() const { return m_loader.wasUnchanged(); }
+
+    // One sentence on why the last load failed, for the status line's tooltip.
+    static QString FailureSentence(const LoadOutcome& outcome);
 
   signals:
     // The status line already tells the outcome when this comes.

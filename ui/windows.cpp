@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -76,6 +77,11 @@ void MakeToolWindow(QWidget* window) {
     // Qt lets tool windows close without ending the program; each of ours counts as a window
     // of the program, so the run ends when the last of them closes.
     window->setAttribute(Qt::WA_QuitOnClose, true);
+}
+
+bool ClosesToolWindow(const QKeyEvent* event) {
+    return (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) ||
+           (event->key() == Qt::Key_W && event->modifiers() == Qt::ControlModifier);
 }
 
 }  // namespace calvora

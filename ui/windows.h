@@ -8,6 +8,7 @@
 
 #include "core/boardstyle.h"
 
+class QKeyEvent;
 class QWidget;
 
 namespace calvora {
@@ -33,5 +34,8 @@ void SetBackground(QWidget* window, const QColor& colour);
 // The three windows' frame and icon: a small caption with a close box only, no taskbar entry.
 // Each one keeps the program running while it is open.
 void MakeToolWindow(QWidget* window);
+
+// Esc or Ctrl+W: what closes the details and points table windows.
+bool ClosesToolWindow(const QKeyEvent* event);
 
 }  // namespace calvora

@@ -51,12 +51,20 @@ void HttpTestServer::answer(QTcpSocket* socket, const QByteArray& request) {
     const QList<QByteArray> firstLine = request.left(request.indexOf("\r\n")).split(' ');
     const QString path = firstLine.size() > 1 ? QString::fromLatin1(firstLine[1]) : QString();
     ++m_requestsByPath[path];
+    m_lastRequests.insert(path, request);
     Route r;
     if (m_routes.contains(path)) {
         r = m_routes.value(path);
     } else {
         r.status = 404;
         r.body = "<html><body>Not Found</body></html>";
+    }
+    for (const auto& [name, value] : r.headers) {
+        if (name.compare("ETag", Qt::CaseInsensitive) == 0 &&
+            request.toLower().contains("\r\nif-none-match: " + value.toLower() + "\r\n")) {
+            r.status = 304;
+            r.body.clear();
+        }
     }
     if (r.behaviour == Behaviour::StallAtStart) return;
 

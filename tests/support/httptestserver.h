@@ -18,6 +18,7 @@ class HttpTestServer : public QObject {
         Drip,          // send headers, then one byte of the body every 100 ms
     };
 
+    // A route with an ETag header answers a request whose If-None-Match names it with 304.
     struct Route {
         int status = 200;
         QByteArray body;
@@ -34,6 +35,8 @@ class HttpTestServer : public QObject {
     void serveFile(const QString& path, const QString& file,
                    const QByteArray& contentType = "text/xml");
     int requestCount() const { return m_requests; }
+    // The request line and headers of the last request for a path.
+    QByteArray lastRequest(const QString& path) const { return m_lastRequests.value(path); }
     int requestCount(const QString& path) const { return m_requestsByPath.value(path); }
 
     // A loopback port on which nothing listens, for refused-connection tests.
@@ -47,4 +50,5 @@ class HttpTestServer : public QObject {
     QHash<QString, Route> m_routes;
     int m_requests = 0;
     QHash<QString, int> m_requestsByPath;
+    QHash<QString, QByteArray> m_lastRequests;
 };

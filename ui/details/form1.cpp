@@ -1,5 +1,7 @@
 #include "ui/details/form1.h"
 
+#include <QKeyEvent>
+
 #include "ui/windows.h"
 
 namespace calvora {
@@ -28,6 +30,14 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
     // Load steps: the colour, then the place.
     SetBackground(this, ToQColor(kWindowBackground));
     CentreOnPrimaryScreen(this);
+}
+
+void Form1::keyPressEvent(QKeyEvent* event) {
+    if (ClosesToolWindow(event)) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void Form1::showDetails(const QString& text, const QString& caption) {

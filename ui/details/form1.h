@@ -17,6 +17,9 @@ class Form1 : public QWidget {
 
     QLabel* detailsLabel() const { return Label1; }
 
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
   private:
     QLabel* Label1 = nullptr;
 };

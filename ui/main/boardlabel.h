@@ -4,7 +4,8 @@
 
 namespace calvora {
 
-// A label of the board that answers a click of the left mouse button.
+// A label of the board that answers a click of the left mouse button, and shows a focus frame
+// while it has the keyboard focus.
 class BoardLabel : public QLabel {
     Q_OBJECT
   public:
@@ -16,6 +17,14 @@ class BoardLabel : public QLabel {
   protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A board label that is a push button to a screen reader: the Points Table button.
+class PushLabel : public BoardLabel {
+    Q_OBJECT
+  public:
+    explicit PushLabel(QWidget* parent = nullptr);
 };
 
 }  // namespace calvora

@@ -80,12 +80,18 @@ CommandLine ParseCommandLine(const QStringList& arguments, const FeedServerSourc
                        "in the configuration file (%1), else %2.")
             .arg(QStringLiteral("~/.config/Calvora/calvora.ini"), sources.builtIn),
         QStringLiteral("address"));
+    const QCommandLineOption refresh(
+        QStringLiteral("refresh"),
+        QStringLiteral("Synchronises the board again every so many whole minutes (0, the "
+                       "default: once). F5 synchronises it at any time; F5 in the points table "
+                       "fetches the standings again."),
+        QStringLiteral("minutes"));
     QCommandLineOption exitAfter(QStringLiteral("exit-after"),
                                  QStringLiteral("For benchmarks and tests: end once shown, synced "
                                                 "or points (the points table built)."),
                                  QStringLiteral("moment"));
     exitAfter.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({help, version, feedServer, exitAfter});
+    parser.addOptions({help, version, feedServer, refresh, exitAfter});
 
     CommandLine result;
     if (!parser.parse(arguments)) {
@@ -122,6 +128,22 @@ CommandLine ParseCommandLine(const QStringList& arguments, const FeedServerSourc
     }
     result.feedServer = *server;
     result.exitAfter = parser.value(exitAfter);
+    if (parser.isSet(refresh)) {
+        bool number = false;
+        const int minutes = parser.value(refresh).toInt(&number);
+        // A week at most: beyond it a timer would overflow and no match day needs it.
+        if (!number || minutes < 0 || minutes > 7 * 24 * 60) {
+            result.action = CommandLine::Action::Fail;
+            result.message = QStringLiteral(
+                                 "%1: --refresh takes whole minutes from 0 to %2, not "
+                                 "'%3'.%4")
+                                 .arg(kProgram)
+                                 .arg(7 * 24 * 60)
+                                 .arg(parser.value(refresh), helpHint());
+            return result;
+        }
+        result.refreshMinutes = minutes;
+    }
     return result;
 }
 

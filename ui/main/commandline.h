@@ -13,9 +13,10 @@ namespace calvora {
 struct CommandLine {
     enum class Action { Run, Help, Version, Fail };
     Action action = Action::Run;
-    QString message;     // Fail: one line for standard error; Help, Version: the text to print
-    QString feedServer;  // Run: an http(s) address or an absolute folder path
-    QString exitAfter;   // Run: the benchmark hook's moment, usually empty
+    QString message;         // Fail: one line for standard error; Help, Version: the text to print
+    QString feedServer;      // Run: an http(s) address or an absolute folder path
+    QString exitAfter;       // Run: the benchmark hook's moment, usually empty
+    int refreshMinutes = 0;  // Run: 0 synchronises once
 };
 
 // Where the feed server comes from when --feed-server is not given.

@@ -4,14 +4,20 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QScreen>
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <ctime>
 
 #include "core/boardlayout.h"
 #include "core/details.h"
+#include "core/records.h"
 #include "platform/localzone.h"
+#include "ui/logging.h"
 #include "ui/statustexts.h"
 #include "ui/windows.h"
 
@@ -39,11 +45,13 @@ void setFlatBorder(QLabel* label, bool on) {
     label->setLineWidth(1);
 }
 
+// The light desktop theme's window background and text: the board is drawn on its own light
+// artwork, so a dark desktop theme must not reach it.
 QColor systemWindowBackground() {
-    return QGuiApplication::palette().color(QPalette::Base);
+    return ToQColor(kLightThemeBase);
 }
 QColor systemWindowText() {
-    return QGuiApplication::palette().color(QPalette::Text);
+    return ToQColor(kBlack);
 }
 
 }  // namespace
@@ -62,6 +70,8 @@ FrmMain::FrmMain(MainWindowSettings settings, QWidget* parent)
     connect(&Timer1, &QTimer::timeout, this, &FrmMain::SyncGameInfo);
     m_feed = new StatusLineFeed(lblBr, kWaitingText, m_settings.feedTimeoutMs, this);
     connect(m_feed, &StatusLineFeed::finished, this, &FrmMain::onMatchesLoaded);
+    m_refreshTimer.setInterval(std::chrono::minutes(std::max(m_settings.refreshMinutes, 0)));
+    connect(&m_refreshTimer, &QTimer::timeout, this, &FrmMain::refresh);
 }
 
 FrmMain::~FrmMain() = default;
@@ -73,8 +83,8 @@ void FrmMain::createBoard() {
     Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setColours(Picture1, ToQColor(kBoardBackground), systemWindowText());
 
-    auto makeLabel = [this](const QString& name, const Rect& r) {
-        auto* label = new BoardLabel(Picture1);
+    auto makeLabel = [this](const QString& name, const Rect& r, bool pushButton = false) {
+        BoardLabel* label = pushButton ? new PushLabel(Picture1) : new BoardLabel(Picture1);
         label->setObjectName(name);
         label->setGeometry(r.x, r.y, r.width, r.height);
         // Scores are feed texts: shown as written, never as markup.
@@ -178,7 +188,9 @@ void FrmMain::createBoard() {
          ""},
     };
     for (const auto& s : singles) {
-        BoardLabel* label = makeLabel(QString::fromLatin1(s.name), s.geometry);
+        // The Points Table button is a push button to a screen reader.
+        BoardLabel* label =
+            makeLabel(QString::fromLatin1(s.name), s.geometry, s.label == &FrmMain::Label5);
         this->*s.label = label;
         if (s.font) label->setFont(ToQFont(*s.font));
         label->setAlignment(s.alignment);
@@ -193,6 +205,7 @@ void FrmMain::createBoard() {
     connect(Label5, &BoardLabel::clicked, this, &FrmMain::ShowPointsTable);
 
     lblBr->setAccessibleDescription(QStringLiteral("Status"));
+    updateSlotNames();
 
     Label1->setCursor(Qt::PointingHandCursor);
     Label1->setAccessibleName(QStringLiteral("Maker's home page"));
@@ -274,6 +287,7 @@ FileOutcome FrmMain::load() {
     // not armed, so none of the board's own handlers can run here.
     QCoreApplication::processEvents();
     Timer1.start();
+    if (m_settings.refreshMinutes > 0) m_refreshTimer.start();
     return {};
 }
 
@@ -324,13 +338,152 @@ void FrmMain::SyncGameInfo() {
     m_feed->start(FeedAddress(m_settings.feedServer, kMatchesFeedPath));
 }
 
+void FrmMain::refresh() {
+    // The start-up synchronisation is then this one.
+    Timer1.stop();
+    m_syncStarted = true;
+    if (m_feed->isLoading()) return;
+    m_feed->start(FeedAddress(m_settings.feedServer, kMatchesFeedPath));
+}
+
 void FrmMain::onMatchesLoaded(bool ok) {
-    if (ok) {
-        matchDoc = m_feed->takeDocument();
+    // A failed or unchanged refresh leaves the board as it is.
+    if (ok && !m_feed->wasUnchanged()) {
+        std::unique_ptr<FeedDocument> doc = m_feed->takeDocument();
+        // A refresh fills an empty board by the same rules as the first synchronisation.
+        clearSlots();
         // A bad match ends the filling quietly; what came before it stays on the board.
-        m_lastFill = FillBoard(*matchDoc, kickoffOffsets(), *this, matchNodes);
+        m_lastFill = FillBoard(*doc, kickoffOffsets(), *this, matchNodes);
+        matchDoc = std::move(doc);  // after the filling: the old elements were filed until then
+        if (!m_lastFill) {
+            qCWarning(lcBoard).noquote() << QStringLiteral("the board stopped at %1")
+                                                .arg(QString::fromStdString(m_lastFill.message()));
+        }
+        updateSlotNames();
+        if (m_form1 && m_detailsSlot >= 0) {
+            const DetailsText details =
+                ComposeMatchDetails(matchNodes, m_detailsSlot, kickoffOffsets());
+            m_form1->showDetails(QString::fromStdString(details.text),
+                                 QString::fromStdString(details.caption));
+        }
     }
     emit synchronised(ok);
+}
+
+void FrmMain::clearSlots() {
+    for (int k = 0; k < kSlotCount; ++k) {
+        for (BoardLabel* cell : {lblDate[k], lblTime[k], Label2[k], Label3[k]}) cell->clear();
+    }
+    m_scored.fill(false);
+}
+
+void FrmMain::updateSlotNames() {
+    for (int k = 0; k < kSlotCount; ++k) {
+        SlotSpeech slot;
+        slot.matchNumber = k + 1;
+        if (const FeedRecord match = matchNodes.at(k + 1); !match.isNull()) {
+            const MatchFields fields = RecordChildren<MatchFields>(match).fields();
+            slot.team1 = fields.team1;
+            slot.team2 = fields.team2;
+        }
+        if (m_scored[k])
+            slot.scores = {Label2[k]->text().toStdString(), Label3[k]->text().toStdString()};
+        slot.date = lblDate[k]->text().toStdString();
+        slot.time = lblTime[k]->text().toStdString();
+        lblTime[k]->setAccessibleName(QString::fromStdString(SlotAccessibleName(slot)));
+    }
+}
+
+void FrmMain::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (key == Qt::Key_F5) {
+        refresh();
+        return;
+    }
+    const bool moves = key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Left ||
+                       key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+    if (moves && !focusWidget()) {
+        // The first key that moves starts keyboard use: until then nothing takes the focus, so
+        // a mouse-only board never shows a focus frame.
+        startKeyboardUse();
+        if (key == Qt::Key_Backtab) {
+            Label5->setFocus(Qt::BacktabFocusReason);
+        } else {
+            lblTime[0]->setFocus(Qt::TabFocusReason);
+        }
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void FrmMain::startKeyboardUse() {
+    if (m_keyboardInUse) return;
+    m_keyboardInUse = true;
+    // One stop a slot, its time cell, in match-number order, then the Points Table button.
+    QWidget* previous = nullptr;
+    for (QWidget* stop : lblTime) {
+        stop->setFocusPolicy(Qt::TabFocus);
+        stop->installEventFilter(this);
+        if (previous) setTabOrder(previous, stop);
+        previous = stop;
+    }
+    Label5->setFocusPolicy(Qt::TabFocus);
+    Label5->installEventFilter(this);
+    setTabOrder(previous, Label5);
+}
+
+bool FrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    const bool activates = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+    if (watched == Label5 && activates) {
+        ShowPointsTable();
+        return true;
+    }
+    const auto at = std::find(lblTime.begin(), lblTime.end(), watched);
+    if (at == lblTime.end()) return QWidget::eventFilter(watched, event);
+    const int slot = static_cast<int>(at - lblTime.begin());
+    if (activates) {
+        ShowMatchDetails(slot);
+        return true;
+    }
+    if (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down) {
+        moveFocus(slot, key);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// To the nearest slot in the arrow's direction on the board, favouring the same row or column.
+void FrmMain::moveFocus(int slot, int key) {
+    const QPoint from = lblTime[slot]->geometry().center();
+    int best = -1;
+    long bestScore = 0;
+    for (int k = 0; k < kSlotCount; ++k) {
+        const QPoint d = lblTime[k]->geometry().center() - from;
+        long along = 0, across = 0;
+        switch (key) {
+            case Qt::Key_Right:
+                along = d.x(), across = d.y();
+                break;
+            case Qt::Key_Left:
+                along = -d.x(), across = d.y();
+                break;
+            case Qt::Key_Down:
+                along = d.y(), across = d.x();
+                break;
+            default:
+                along = -d.y(), across = d.x();
+                break;
+        }
+        if (k == slot || along <= 0) continue;
+        const long score = along + 4 * std::labs(across);
+        if (best < 0 || score < bestScore) {
+            best = k;
+            bestScore = score;
+        }
+    }
+    if (best >= 0) lblTime[best]->setFocus(Qt::OtherFocusReason);
 }
 
 void FrmMain::setDateCell(int slot, const std::string& text) {
@@ -342,6 +495,7 @@ void FrmMain::setTimeCell(int slot, const std::string& text) {
 }
 
 void FrmMain::setScores(int slot, const std::string& first, const std::string& second) {
+    m_scored.at(slot) = true;
     Label2.at(slot)->setEnabled(true);
     Label3.at(slot)->setEnabled(true);
     Label2.at(slot)->setText(QString::fromStdString(first));
@@ -357,6 +511,7 @@ KickoffOffsets FrmMain::kickoffOffsets() const {
 
 void FrmMain::ShowMatchDetails(int k) {
     emit matchDetailsRequested(k);
+    m_detailsSlot = k;
     // Converted afresh with the same offsets as the board, so the time matches the time cell.
     const DetailsText details = ComposeMatchDetails(matchNodes, k, kickoffOffsets());
     if (!m_form1) m_form1 = new Form1();  // no owner: it may outlive the board

@@ -34,6 +34,7 @@ struct MainWindowSettings {
     // the system's zone; a test puts a zone of its own here.
     std::function<std::string(std::int64_t)> offsetAt;
     int feedTimeoutMs = FeedLoader::kDefaultTimeoutMs;
+    int refreshMinutes = 0;  // 0: the board is synchronised once, as at every plain start
 };
 
 // The main window: the board with its 64 match slots over the artwork.
@@ -52,6 +53,10 @@ class FrmMain : public QWidget, private BoardSink {
 
     void ShowMatchDetails(int k);
     void ShowPointsTable();
+
+    // Synchronises the board again (F5, and the --refresh timer). While a synchronisation runs
+    // the request joins it.
+    void refresh();
 
     QString artworkPath() const;
     const std::string& offsetText() const { return localOffset; }
@@ -74,6 +79,7 @@ class FrmMain : public QWidget, private BoardSink {
     QLabel* statusLine() const { return lblBr; }
     QLabel* picture() const { return Picture1; }
     QTimer* syncTimer() { return &Timer1; }
+    QTimer* refreshTimer() { return &m_refreshTimer; }
 
   signals:
     void matchDetailsRequested(int slot);
@@ -81,8 +87,16 @@ class FrmMain : public QWidget, private BoardSink {
     // The synchronisation has ended, with the feed loaded or not.
     void synchronised(bool loaded);
 
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void createBoard();
+    void clearSlots();
+    void updateSlotNames();
+    void startKeyboardUse();
+    void moveFocus(int slot, int key);
     void FixScreenScale(qreal logicalDpi);
     void SyncGameInfo();
     void onMatchesLoaded(bool ok);
@@ -98,7 +112,7 @@ class FrmMain : public QWidget, private BoardSink {
     std::array<BoardLabel*, kSlotCount> lblDate{}, lblTime{}, Label2{}, Label3{};
     BoardLabel* Label1 = nullptr;
     BoardLabel* Label4 = nullptr;
-    BoardLabel* Label5 = nullptr;
+    BoardLabel* Label5 = nullptr;  // a PushLabel
     BoardLabel* Label6 = nullptr;
     BoardLabel* lblBr = nullptr;
     QTimer Timer1;
@@ -111,7 +125,11 @@ class FrmMain : public QWidget, private BoardSink {
 
     QPointer<Form1> m_form1;
     QPointer<Form2> m_form2;
+    int m_detailsSlot = -1;  // the slot the details window shows
+    std::array<bool, kSlotCount> m_scored{};
+    QTimer m_refreshTimer;
     bool m_syncStarted = false;
+    bool m_keyboardInUse = false;
 };
 
 }  // namespace calvora

@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
         QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
     settings.homePage = QStringLiteral(CALVORA_HOME_PAGE);
     settings.openLink = calvora::OpenLink;
+    settings.refreshMinutes = command.refreshMinutes;
 
     auto* window = new calvora::FrmMain(settings);
     window->setAttribute(Qt::WA_DeleteOnClose);

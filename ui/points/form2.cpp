@@ -1,6 +1,7 @@
 #include "ui/points/form2.h"
 
 #include <QDir>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QUrl>
 
@@ -32,6 +33,15 @@ Form2::Form2(PointsWindowSettings settings, QWidget* parent)
     // A view of one local page: it follows no link and fetches nothing.
     wb1->setOpenLinks(false);
     wb1->setOpenExternalLinks(false);
+    // The page sets its background but not its text: the light theme's text and field colours,
+    // whatever the desktop's, keep it readable.
+    QPalette viewPalette = wb1->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        viewPalette.setColor(group, QPalette::Text, ToQColor(kBlack));
+        viewPalette.setColor(group, QPalette::WindowText, ToQColor(kBlack));
+        viewPalette.setColor(group, QPalette::Base, ToQColor(kLightThemeBase));
+    }
+    wb1->setPalette(viewPalette);
 
     lblBr = new QLabel(this);
     lblBr->setObjectName(QStringLiteral("lblBr"));
@@ -59,6 +69,18 @@ QString Form2::pagePath() const {
     return QDir(m_settings.programDirectory).filePath(QString::fromLatin1(kPageFile));
 }
 
+void Form2::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F5) {
+        showpoints();
+        return;
+    }
+    if (ClosesToolWindow(event)) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void Form2::showpoints() {
     // Disarmed before the download: one build per window.
     Timer1.stop();
@@ -71,7 +93,9 @@ void Form2::onTeamsLoaded(bool ok) {
         emit built(false);
         return;
     }
-    pointsDoc = m_feed->takeDocument();
+    // An unchanged feed is built again from the document kept, in case the page file could not
+    // be written the last time.
+    if (!m_feed->wasUnchanged()) pointsDoc = m_feed->takeDocument();
 
     const auto teams = ReadTeams(*pointsDoc);
     if (!teams) {
@@ -80,19 +104,28 @@ void Form2::onTeamsLoaded(bool ok) {
         return;
     }
     // UTF-8, which the view reads too, so every team name shows as the feed writes it.
-    const QByteArray page = QByteArray::fromStdString(BuildPointsPage(*teams)) + "\r\n";
-    if (const FileOutcome written = WriteFileAtomically(pagePath(), page); !written) {
+    const QByteArray html = QByteArray::fromStdString(BuildPointsPage(*teams)) + "\r\n";
+    if (const FileOutcome written = WriteFileAtomically(pagePath(), html); !written) {
+        // The feed did load: the status line says so, not "Synchronizing".
         reportProblem(QStringLiteral("The points table cannot be saved to %1: %2.")
                           .arg(QDir::toNativeSeparators(pagePath()),
-                               QString::fromStdString(written.description)));
+                               QString::fromStdString(written.description)),
+                      kPageTroubleText);
         return;
     }
-    wb1->setSource(QUrl::fromLocalFile(pagePath()), QTextDocument::HtmlResource);
+    const QUrl page = QUrl::fromLocalFile(pagePath());
+    // Given the page it already shows, the view would only scroll: a rebuild reads it again.
+    if (wb1->source() == page) {
+        wb1->reload();
+    } else {
+        wb1->setSource(page, QTextDocument::HtmlResource);
+    }
     emit built(true);
 }
 
-void Form2::reportProblem(const QString& message) {
-    lblBr->setText(QString::fromLatin1(kTroubleText));
+void Form2::reportProblem(const QString& message, const char* statusText) {
+    lblBr->setText(QString::fromLatin1(statusText));
+    lblBr->setToolTip(message);
     emit problemReported(message);
     // Not modal: the board and this window stay usable while the message is up.
     auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Points Table"), message,

@@ -10,6 +10,7 @@
 #include "core/feeddocument.h"
 #include "platform/feedloader.h"
 #include "ui/statusfeed.h"
+#include "ui/statustexts.h"
 
 namespace calvora {
 
@@ -33,6 +34,9 @@ class Form2 : public QWidget {
     QTextBrowser* view() const { return wb1; }
     QTimer* buildTimer() { return &Timer1; }
 
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
   signals:
     // The build has ended: the page is shown, or the status line tells why not.
     void built(bool shown);
@@ -41,7 +45,7 @@ class Form2 : public QWidget {
 
   private:
     void onTeamsLoaded(bool ok);
-    void reportProblem(const QString& message);
+    void reportProblem(const QString& message, const char* statusText = kTroubleText);
 
     PointsWindowSettings m_settings;
     QTextBrowser* wb1 = nullptr;
