@@ -6,6 +6,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QUrl>
+#include <algorithm>
 
 namespace calvora {
 
@@ -97,15 +98,43 @@ void FeedLoader::startHttp(const QString& address) {
             request.setRawHeader("If-Modified-Since", last->lastModified);
         }
     }
+    // Room for the largest feed up front: growing the body as it comes would, near the cap,
+    // hold the old and the new buffer at once. Pages not written to cost no memory.
+    m_body.reserve(kMaxBodyBytes + 1);
     m_reply = m_network->get(request);
+    // Bounded, so that the network thread stops reading from the socket while this thread has
+    // not taken the bytes: a huge feed is refused at the cap, not after it has been buffered.
+    m_reply->setReadBufferSize(kReadBufferBytes);
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, &FeedLoader::onMetaData);
     connect(m_reply, &QNetworkReply::readyRead, this, &FeedLoader::onReadyRead);
     connect(m_reply, &QNetworkReply::finished, this, &FeedLoader::onReplyFinished);
     m_deadline.start(m_timeoutMs);
 }
 
+void FeedLoader::onMetaData() {
+    if (!m_reply) return;
+    // A feed that announces more than the cap is refused before its body is read.
+    bool known = false;
+    const qint64 length = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+    if (known && length > kMaxBodyBytes) {
+        fail(
+            LoadFailure::TooLarge,
+            QStringLiteral("larger than %1 (%2 bytes announced)").arg(sizeLimitText()).arg(length));
+    }
+}
+
 void FeedLoader::onReadyRead() {
     if (!m_reply) return;
-    m_body += m_reply->readAll();
+    // Read straight into the body, one byte past the cap at most: no copy of a chunk and no
+    // growth of the body beyond what the cap needs.
+    const qint64 room = kMaxBodyBytes + 1 - m_body.size();
+    const qint64 wanted = std::min(m_reply->bytesAvailable(), room);
+    if (wanted > 0) {
+        const qsizetype at = m_body.size();
+        m_body.resize(at + wanted);
+        const qint64 got = m_reply->read(m_body.data() + at, wanted);
+        m_body.resize(at + std::max<qint64>(got, 0));
+    }
     if (m_body.size() > kMaxBodyBytes) {
         fail(LoadFailure::TooLarge, QStringLiteral("larger than %1").arg(sizeLimitText()));
     }
@@ -114,7 +143,9 @@ void FeedLoader::onReadyRead() {
 void FeedLoader::onReplyFinished() {
     if (!m_reply) return;
     QNetworkReply* reply = m_reply;
-    m_body += reply->readAll();
+    onReadyRead();
+    if (!m_reply) return;  // over the cap
+    reply = m_reply;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const bool askedConditionally = m_lastGood.contains(m_address);
     if (status == 304 && askedConditionally) {

@@ -36,6 +36,7 @@ class FeedLoader : public QObject {
   public:
     static constexpr int kDefaultTimeoutMs = 20000;  // whole transfer, redirects included
     static constexpr qint64 kMaxBodyBytes = 8 * 1024 * 1024;
+    static constexpr qint64 kReadBufferBytes = 256 * 1024;  // what Qt may hold unread
 
     explicit FeedLoader(QObject* parent = nullptr);
     ~FeedLoader() override;
@@ -64,6 +65,7 @@ class FeedLoader : public QObject {
   private:
     void startFile(const QString& path);
     void startHttp(const QString& address);
+    void onMetaData();
     void onReadyRead();
     void onReplyFinished();
     void complete(const QByteArray& body);

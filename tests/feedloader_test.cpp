@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <cstdio>
 
 #include "tests/support/httptestserver.h"
 #include "tests/testdata.h"
@@ -87,6 +89,73 @@ TEST_F(FeedLoaderTest, FailsForEveryBadAnswer) {
         EXPECT_EQ(loader.outcome().kind, c.kind);
         EXPECT_EQ(loader.outcome().where, url(c.path).toStdString());
         EXPECT_NE(why().find(c.reason), std::string::npos) << why();
+    }
+}
+
+// A test server on a thread of its own, which writes as fast as the connection takes bytes, as
+// a real server would; the one on the test's thread only writes while the test waits.
+class ServerOnItsOwnThread {
+  public:
+    ServerOnItsOwnThread() {
+        m_server->moveToThread(&m_thread);
+        QObject::connect(&m_thread, &QThread::finished, m_server, &QObject::deleteLater);
+        m_thread.start();
+        run([this] { m_listening = m_server->listen(); });
+    }
+    ~ServerOnItsOwnThread() {
+        m_thread.quit();
+        m_thread.wait();
+    }
+    template <class F>
+    void run(F f) {
+        QMetaObject::invokeMethod(m_server, f, Qt::BlockingQueuedConnection);
+    }
+    bool listening() const { return m_listening; }
+    QString url(const char* path) {
+        QString address;
+        run([&] { address = m_server->baseUrl() + QLatin1String(path); });
+        return address;
+    }
+    HttpTestServer* server() { return m_server; }  // only inside run()
+
+  private:
+    QThread m_thread;
+    HttpTestServer* m_server = new HttpTestServer;
+    bool m_listening = false;
+};
+
+// The cap holds at the wire: a feed that announces more is refused before its body comes, and
+// one that does not is cut off at the cap, the client reading no further ahead than its
+// buffer; what the server got into the connection beyond that is the kernel's socket buffers.
+TEST_F(FeedLoaderTest, HugeFeedsAreRefusedAtTheCap) {
+    constexpr qint64 MiB = 1024 * 1024;
+    ServerOnItsOwnThread remote;
+    ASSERT_TRUE(remote.listening());
+    const struct {
+        qint64 size;
+        bool announced;
+        qint64 mostSent;
+    } cases[] = {
+        {50 * MiB, true, 8 * MiB},
+        {50 * MiB, false, 8 * MiB + 8 * MiB},
+        {400 * MiB, true, 8 * MiB},
+        {400 * MiB, false, 8 * MiB + 8 * MiB},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.size / MiB) + " MiB" + (c.announced ? ", announced" : ""));
+        remote.run([&] {
+            HttpTestServer::Route flood;
+            flood.behaviour = HttpTestServer::Behaviour::Flood;
+            flood.floodBytes = c.size;
+            flood.announceLength = c.announced;
+            remote.server()->route("/huge", flood);
+        });
+        EXPECT_FALSE(load(remote.url("/huge")));
+        EXPECT_EQ(loader.outcome().kind, LoadFailure::TooLarge) << why();
+        QTest::qWait(300);  // the server notices the closed connection
+        qint64 sent = 0;
+        remote.run([&] { sent = remote.server()->bytesSent("/huge"); });
+        EXPECT_LE(sent, c.mostSent) << sent / MiB << " MiB";
     }
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 HttpTestServer::HttpTestServer() {
+    m_server.setParent(this);  // moves with the server to another thread
     connect(&m_server, &QTcpServer::newConnection, this, &HttpTestServer::onConnection);
 }
 
@@ -46,6 +47,32 @@ void HttpTestServer::onConnection() {
     }
 }
 
+// Writes the body in chunks, only as fast as the kernel takes them, and counts what it took.
+void HttpTestServer::flood(QTcpSocket* socket, const QString& path, const QByteArray& head,
+                           qint64 bodyBytes) {
+    static const QByteArray chunk(64 * 1024, ' ');
+    const qint64 headBytes = head.size();
+    m_bytesSent[path] = 0;
+    auto queued = std::make_shared<qint64>(0);   // body bytes handed to the socket
+    auto written = std::make_shared<qint64>(0);  // head and body bytes the kernel took
+    auto topUp = [socket, queued, bodyBytes] {
+        while (*queued < bodyBytes && socket->bytesToWrite() < 4 * chunk.size()) {
+            const qint64 n = std::min<qint64>(chunk.size(), bodyBytes - *queued);
+            socket->write(chunk.constData(), n);
+            *queued += n;
+        }
+        if (*queued >= bodyBytes && socket->bytesToWrite() == 0) socket->disconnectFromHost();
+    };
+    connect(socket, &QTcpSocket::bytesWritten, this,
+            [this, path, written, headBytes, topUp](qint64 n) {
+                *written += n;
+                m_bytesSent[path] = std::max<qint64>(0, *written - headBytes);
+                topUp();
+            });
+    socket->write(head);
+    topUp();
+}
+
 void HttpTestServer::answer(QTcpSocket* socket, const QByteArray& request) {
     ++m_requests;
     const QList<QByteArray> firstLine = request.left(request.indexOf("\r\n")).split(' ');
@@ -70,6 +97,13 @@ void HttpTestServer::answer(QTcpSocket* socket, const QByteArray& request) {
 
     QByteArray head = "HTTP/1.1 " + QByteArray::number(r.status) + " Test\r\n";
     for (const auto& [name, value] : r.headers) head += name + ": " + value + "\r\n";
+    if (r.behaviour == Behaviour::Flood) {
+        if (r.announceLength)
+            head += "Content-Length: " + QByteArray::number(r.floodBytes) + "\r\n";
+        head += "Connection: close\r\n\r\n";
+        flood(socket, path, head, r.floodBytes);
+        return;
+    }
     head += "Content-Length: " + QByteArray::number(r.body.size()) + "\r\n";
     head += "Connection: close\r\n\r\n";
     if (r.behaviour == Behaviour::Drip) {

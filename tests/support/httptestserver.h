@@ -16,6 +16,7 @@ class HttpTestServer : public QObject {
         StallAtStart,  // accept the request and never answer
         StallInBody,   // send headers and half the body, then never more
         Drip,          // send headers, then one byte of the body every 100 ms
+        Flood,         // send headers, then floodBytes of body as fast as the client reads
     };
 
     // A route with an ETag header answers a request whose If-None-Match names it with 304.
@@ -24,6 +25,8 @@ class HttpTestServer : public QObject {
         QByteArray body;
         QList<QPair<QByteArray, QByteArray>> headers;
         Behaviour behaviour = Behaviour::Answer;
+        qint64 floodBytes = 0;       // Flood: the body's size
+        bool announceLength = true;  // Flood: whether a Content-Length says it
     };
 
     HttpTestServer();
@@ -35,6 +38,8 @@ class HttpTestServer : public QObject {
     void serveFile(const QString& path, const QString& file,
                    const QByteArray& contentType = "text/xml");
     int requestCount() const { return m_requests; }
+    // Body bytes of the last Flood answer on a path that reached the operating system.
+    qint64 bytesSent(const QString& path) const { return m_bytesSent.value(path); }
     // The request line and headers of the last request for a path.
     QByteArray lastRequest(const QString& path) const { return m_lastRequests.value(path); }
     int requestCount(const QString& path) const { return m_requestsByPath.value(path); }
@@ -45,10 +50,12 @@ class HttpTestServer : public QObject {
   private:
     void onConnection();
     void answer(QTcpSocket* socket, const QByteArray& request);
+    void flood(QTcpSocket* socket, const QString& path, const QByteArray& head, qint64 bodyBytes);
 
     QTcpServer m_server;
     QHash<QString, Route> m_routes;
     int m_requests = 0;
     QHash<QString, int> m_requestsByPath;
     QHash<QString, QByteArray> m_lastRequests;
+    QHash<QString, qint64> m_bytesSent;
 };

@@ -1,0 +1,110 @@
+// Peak memory of the program when a feed server sends far more than the 8 MiB cap, against a
+// plain run on the sample: the real binary (build/calvora), started once per case against a
+// loopback server on a thread of its own, reports its peak once the synchronisation has ended.
+// Run: build/bench/cap_bench
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "tests/support/httptestserver.h"
+
+namespace {
+
+constexpr qint64 MiB = 1024 * 1024;
+
+struct Server {
+    QThread thread;
+    HttpTestServer* server = new HttpTestServer;
+    Server() {
+        server->moveToThread(&thread);
+        QObject::connect(&thread, &QThread::finished, server, &QObject::deleteLater);
+        thread.start();
+        QMetaObject::invokeMethod(
+            server, [this] { server->listen(); }, Qt::BlockingQueuedConnection);
+    }
+    ~Server() {
+        thread.quit();
+        thread.wait();
+    }
+    void route(HttpTestServer::Route r) {
+        QMetaObject::invokeMethod(
+            server, [&] { server->route(QStringLiteral("/calvora/calvoramatches.xml"), r); },
+            Qt::BlockingQueuedConnection);
+    }
+    QString base() {
+        QString b;
+        QMetaObject::invokeMethod(
+            server, [&] { b = server->baseUrl(); }, Qt::BlockingQueuedConnection);
+        return b;
+    }
+};
+
+// Runs the program to the end of its synchronisation; its peak resident memory in kB.
+long programPeak(Server& s, QString* loaded) {
+    QTemporaryDir dir;
+    QFile::copy(QCoreApplication::applicationDirPath() + "/../calvora", dir.filePath("calvora"));
+    QFile::setPermissions(dir.filePath("calvora"),
+                          QFile::permissions(dir.filePath("calvora")) | QFileDevice::ExeOwner);
+    QProcess program;
+    program.setProcessChannelMode(QProcess::SeparateChannels);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!env.contains("QT_QPA_PLATFORM")) env.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(env);
+    program.start(dir.filePath("calvora"), {"--feed-server", s.base(), "--exit-after", "synced"});
+    program.waitForFinished(60000);
+    const QString out = QString::fromLocal8Bit(program.readAllStandardError());
+    const auto m = QRegularExpression("feed_loaded=(\\d) peak_rss_kb=(\\d+)").match(out);
+    if (!m.hasMatch()) return -1;
+    *loaded = m.captured(1);
+    return m.captured(2).toLong();
+}
+
+void Peak(benchmark::State& state, qint64 bytes, bool announced) {
+    Server s;
+    HttpTestServer::Route r;
+    if (bytes == 0) {
+        QFile sample(QStringLiteral(CALVORA_SAMPLE_DIR "/calvora/calvoramatches.xml"));
+        sample.open(QIODevice::ReadOnly);
+        r.body = sample.readAll();
+    } else {
+        r.behaviour = HttpTestServer::Behaviour::Flood;
+        r.floodBytes = bytes;
+        r.announceLength = announced;
+    }
+    s.route(r);
+    long peak = 0;
+    QString loaded;
+    for (auto _ : state) peak = programPeak(s, &loaded);
+    if (peak < 0) state.SkipWithError("the program reported nothing");
+    state.counters["peak_rss_kB"] = peak;
+    state.counters["feed_loaded"] = loaded.toInt();
+}
+
+BENCHMARK_CAPTURE(Peak, plain_sample, 0, true)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Peak, body_50MiB_announced, 50 * MiB, true)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Peak, body_50MiB_unannounced, 50 * MiB, false)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Peak, body_400MiB_announced, 400 * MiB, true)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Peak, body_400MiB_unannounced, 400 * MiB, false)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
