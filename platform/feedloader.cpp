@@ -76,7 +76,13 @@ void FeedLoader::startFile(const QString& path) {
                  QStringLiteral("cannot be opened: %1").arg(file.errorString()));
             return;
         }
-        const QByteArray body = file.read(kMaxBodyBytes + 1);
+        // A regular file says its size; anything else (a pipe) is read up to one byte past the cap.
+        const qint64 size = file.size();
+        if (size > kMaxBodyBytes) {
+            fail(LoadFailure::TooLarge, QStringLiteral("larger than %1").arg(sizeLimitText()));
+            return;
+        }
+        const QByteArray body = file.read(size > 0 ? size + 1 : kMaxBodyBytes + 1);
         if (body.size() > kMaxBodyBytes) {
             fail(LoadFailure::TooLarge, QStringLiteral("larger than %1").arg(sizeLimitText()));
             return;

@@ -1,4 +1,4 @@
-// Draws the board artwork (1000 x 700, progressive JPEG), the 64 x 64 program icon and the
+// Draws the board artwork (1000 x 700, baseline JPEG), the 64 x 64 program icon and the
 // icon theme's sizes (OUTPUT_DIR/icons/SIZE.png).
 // Usage: calvora_make_artwork MATCHES_FEED OUTPUT_DIR
 // The board layout is the one the main window uses, so every printed row lies under its slot.
@@ -285,11 +285,13 @@ QImage drawIcon(int size) {
     return icon.convertToFormat(QImage::Format_RGB888);  // 24-bit colour
 }
 
-bool write(const QImage& image, const QString& path, const char* format, bool progressive) {
+bool write(const QImage& image, const QString& path, const char* format, bool jpeg) {
     QImageWriter writer(path, format);
-    if (progressive) {
+    if (jpeg) {
+        // Baseline, not progressive: the same pixels, decoded in less than half the time and
+        // without a buffer of every coefficient, which the board's start-up waits for.
         writer.setQuality(85);
-        writer.setProgressiveScanWrite(true);
+        writer.setProgressiveScanWrite(false);
         writer.setOptimizedWrite(true);
     }
     if (writer.write(image)) return true;
