@@ -9,7 +9,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include "tests/support/httptestserver.h"
 
@@ -17,35 +16,8 @@ namespace {
 
 constexpr qint64 MiB = 1024 * 1024;
 
-struct Server {
-    QThread thread;
-    HttpTestServer* server = new HttpTestServer;
-    Server() {
-        server->moveToThread(&thread);
-        QObject::connect(&thread, &QThread::finished, server, &QObject::deleteLater);
-        thread.start();
-        QMetaObject::invokeMethod(
-            server, [this] { server->listen(); }, Qt::BlockingQueuedConnection);
-    }
-    ~Server() {
-        thread.quit();
-        thread.wait();
-    }
-    void route(HttpTestServer::Route r) {
-        QMetaObject::invokeMethod(
-            server, [&] { server->route(QStringLiteral("/calvora/calvoramatches.xml"), r); },
-            Qt::BlockingQueuedConnection);
-    }
-    QString base() {
-        QString b;
-        QMetaObject::invokeMethod(
-            server, [&] { b = server->baseUrl(); }, Qt::BlockingQueuedConnection);
-        return b;
-    }
-};
-
 // Runs the program to the end of its synchronisation; its peak resident memory in kB.
-long programPeak(Server& s, QString* loaded) {
+long programPeak(HttpTestServerThread& s, QString* loaded) {
     QTemporaryDir dir;
     QFile::copy(QCoreApplication::applicationDirPath() + "/../calvora", dir.filePath("calvora"));
     QFile::setPermissions(dir.filePath("calvora"),
@@ -55,7 +27,7 @@ long programPeak(Server& s, QString* loaded) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (!env.contains("QT_QPA_PLATFORM")) env.insert("QT_QPA_PLATFORM", "offscreen");
     program.setProcessEnvironment(env);
-    program.start(dir.filePath("calvora"), {"--feed-server", s.base(), "--exit-after", "synced"});
+    program.start(dir.filePath("calvora"), {"--feed-server", s.url(""), "--exit-after", "synced"});
     program.waitForFinished(60000);
     const QString out = QString::fromLocal8Bit(program.readAllStandardError());
     const auto m = QRegularExpression("feed_loaded=(\\d) peak_rss_kb=(\\d+)").match(out);
@@ -65,7 +37,7 @@ long programPeak(Server& s, QString* loaded) {
 }
 
 void Peak(benchmark::State& state, qint64 bytes, bool announced) {
-    Server s;
+    HttpTestServerThread s;
     HttpTestServer::Route r;
     if (bytes == 0) {
         QFile sample(QStringLiteral(CALVORA_SAMPLE_DIR "/calvora/calvoramatches.xml"));
@@ -76,7 +48,7 @@ void Peak(benchmark::State& state, qint64 bytes, bool announced) {
         r.floodBytes = bytes;
         r.announceLength = announced;
     }
-    s.route(r);
+    s.run([&] { s.server()->route(QStringLiteral("/calvora/calvoramatches.xml"), r); });
     long peak = 0;
     QString loaded;
     for (auto _ : state) peak = programPeak(s, &loaded);

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <cstdlib>
 
+#include "bench/widgetbenchmain.h"
 #include "tests/support/httptestserver.h"
 #include "ui/main/frmmain.h"
 
@@ -84,15 +85,5 @@ BENCHMARK(BuildFromTickToPageShown)->Unit(benchmark::kMillisecond)->Iterations(2
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    {
-        Setup s;
-        g_setup = &s;
-        benchmark::Initialize(&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-        g_setup = nullptr;
-    }
-    return 0;
+    return RunWidgetBenchmarks(argc, argv, g_setup);
 }

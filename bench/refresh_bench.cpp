@@ -12,7 +12,9 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bench/widgetbenchmain.h"
 #include "tests/support/httptestserver.h"
+#include "ui/main/benchmarkhooks.h"
 #include "ui/main/frmmain.h"
 
 namespace {
@@ -20,16 +22,6 @@ namespace {
 QByteArray sample(const char* name) {
     QFile f(QStringLiteral(CALVORA_SAMPLE_DIR "/calvora/") + QLatin1String(name));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Resident memory now, in kB.
-long residentKilobytes() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
 }
 
 struct Setup {
@@ -118,12 +110,12 @@ void MemoryOver500Refreshes(benchmark::State& state) {
     for (auto _ : state) {
         s.serveTheOtherFeed();
         s.refresh();
-        first = residentKilobytes();
+        first = calvora::ResidentKilobytes("VmRSS").toLong();
         for (int i = 1; i < 500; ++i) {
             s.serveTheOtherFeed();
             if (!s.refresh()) state.SkipWithError("no refresh");
         }
-        last = residentKilobytes();
+        last = calvora::ResidentKilobytes("VmRSS").toLong();
     }
     state.counters["rss_after_1_kB"] = first;
     state.counters["rss_after_500_kB"] = last;
@@ -133,15 +125,5 @@ BENCHMARK(MemoryOver500Refreshes)->Unit(benchmark::kMillisecond)->Iterations(1)-
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    {
-        Setup s;
-        g_setup = &s;
-        benchmark::Initialize(&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-        g_setup = nullptr;
-    }
-    return 0;
+    return RunWidgetBenchmarks(argc, argv, g_setup);
 }

@@ -92,44 +92,12 @@ TEST_F(FeedLoaderTest, FailsForEveryBadAnswer) {
     }
 }
 
-// A test server on a thread of its own, which writes as fast as the connection takes bytes, as
-// a real server would; the one on the test's thread only writes while the test waits.
-class ServerOnItsOwnThread {
-  public:
-    ServerOnItsOwnThread() {
-        m_server->moveToThread(&m_thread);
-        QObject::connect(&m_thread, &QThread::finished, m_server, &QObject::deleteLater);
-        m_thread.start();
-        run([this] { m_listening = m_server->listen(); });
-    }
-    ~ServerOnItsOwnThread() {
-        m_thread.quit();
-        m_thread.wait();
-    }
-    template <class F>
-    void run(F f) {
-        QMetaObject::invokeMethod(m_server, f, Qt::BlockingQueuedConnection);
-    }
-    bool listening() const { return m_listening; }
-    QString url(const char* path) {
-        QString address;
-        run([&] { address = m_server->baseUrl() + QLatin1String(path); });
-        return address;
-    }
-    HttpTestServer* server() { return m_server; }  // only inside run()
-
-  private:
-    QThread m_thread;
-    HttpTestServer* m_server = new HttpTestServer;
-    bool m_listening = false;
-};
-
 // The cap holds at the wire: a feed that announces more is refused before its body comes, and
 // one that does not is cut off at the cap, the client reading no further ahead than its
 // buffer; what the server got into the connection beyond that is the kernel's socket buffers.
 TEST_F(FeedLoaderTest, HugeFeedsAreRefusedAtTheCap) {
     constexpr qint64 MiB = 1024 * 1024;
-    ServerOnItsOwnThread remote;
+    HttpTestServerThread remote;
     ASSERT_TRUE(remote.listening());
     const struct {
         qint64 size;

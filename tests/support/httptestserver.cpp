@@ -128,3 +128,22 @@ void HttpTestServer::answer(QTcpSocket* socket, const QByteArray& request) {
     socket->write(head + r.body);
     socket->disconnectFromHost();
 }
+
+HttpTestServerThread::HttpTestServerThread() : m_server(new HttpTestServer) {
+    m_server->moveToThread(&m_thread);
+    // Deleted on its own thread as that thread ends.
+    QObject::connect(&m_thread, &QThread::finished, m_server, &QObject::deleteLater);
+    m_thread.start();
+    run([this] { m_listening = m_server->listen(); });
+}
+
+HttpTestServerThread::~HttpTestServerThread() {
+    m_thread.quit();
+    m_thread.wait();
+}
+
+QString HttpTestServerThread::url(const char* path) {
+    QString address;
+    run([&] { address = m_server->baseUrl() + QLatin1String(path); });
+    return address;
+}

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QTcpServer>
+#include <QThread>
 
 // A tiny HTTP/1.1 server on 127.0.0.1 for tests: serves fixed answers per path and can stall,
 // redirect or answer with any status on purpose. Lives on the test's thread and event loop.
@@ -58,4 +59,26 @@ class HttpTestServer : public QObject {
     QHash<QString, int> m_requestsByPath;
     QHash<QString, QByteArray> m_lastRequests;
     QHash<QString, qint64> m_bytesSent;
+};
+
+// A test server on a thread of its own, which writes as fast as the connection takes bytes, as
+// a real server would; one on the test's thread writes only while the test waits for events.
+class HttpTestServerThread {
+  public:
+    HttpTestServerThread();
+    ~HttpTestServerThread();
+
+    // Runs f on the server's thread and waits for it; touch the server only in there.
+    template <class F>
+    void run(F f) {
+        QMetaObject::invokeMethod(m_server, f, Qt::BlockingQueuedConnection);
+    }
+    bool listening() const { return m_listening; }
+    QString url(const char* path);
+    HttpTestServer* server() { return m_server; }
+
+  private:
+    QThread m_thread;
+    HttpTestServer* m_server;
+    bool m_listening = false;
 };

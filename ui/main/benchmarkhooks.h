@@ -10,15 +10,21 @@ namespace calvora {
 
 class FrmMain;
 
-// The kernel's record of this process's peak resident memory in kB ("unknown" where there is
-// none). Inline, so the benchmark's yardstick window can use it without linking Calvora.
-inline QByteArray PeakResidentKilobytes() {
+// A memory figure of this process from the kernel in kB: "VmHWM" the peak resident memory,
+// "VmRSS" the resident memory now ("unknown" where there is none). Inline, so the benchmark's
+// yardstick window can use it without linking Calvora.
+inline QByteArray ResidentKilobytes(const QByteArray& field = "VmHWM") {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) return "unknown";
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0);
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0);
     }
     return "unknown";
+}
+
+inline QByteArray PeakResidentKilobytes() {
+    return ResidentKilobytes("VmHWM");
 }
 
 // For --exit-after: "shown" ends the program once the board has been painted, "synced" once
