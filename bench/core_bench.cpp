@@ -75,6 +75,38 @@ void ParseAndFillBoardWithZoneLookups(benchmark::State& state) {
 }
 BENCHMARK(ParseAndFillBoardWithZoneLookups);
 
+// A matches feed of about `bytes` bytes: the sample's 64 matches, then its match elements again
+// and again (the same numbers, so the filling goes through every one of them).
+std::string feedOfSize(std::size_t bytes) {
+    const std::string& sampleFeed = matchesBytes();
+    const std::size_t first = sampleFeed.find("<match>");
+    const std::size_t end = sampleFeed.rfind("</match>") + 8;
+    const std::string matches = sampleFeed.substr(first, end - first);
+    std::string feed = sampleFeed.substr(0, end);
+    while (feed.size() + matches.size() < bytes) feed += matches;
+    return feed + sampleFeed.substr(end);
+}
+
+// Cost against feed size up to the 8 MiB cap; compare with the parse alone at each size.
+void ParseAndFillBySize(benchmark::State& state) {
+    const std::string bytes = feedOfSize(static_cast<std::size_t>(state.range(0)));
+    const calvora::KickoffOffsets offsets("-5.30");
+    const bool fill = state.range(1) != 0;
+    for (auto _ : state) {
+        calvora::FeedDocument doc;
+        if (!doc.parse(bytes)) state.SkipWithError("feed did not parse");
+        if (!fill) continue;
+        NullBoard board;
+        calvora::MatchTable nodes;
+        benchmark::DoNotOptimize(calvora::FillBoard(doc, offsets, board, nodes));
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(ParseAndFillBySize)
+    ->ArgNames({"bytes", "fill"})
+    ->ArgsProduct({{64 << 10, 512 << 10, 2 << 20, 8 << 20}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
 void BuildPointsPage32Teams(benchmark::State& state) {
     calvora::FeedDocument doc;
     benchmark::DoNotOptimize(doc.parse(sample("calvorateams.xml")));
