@@ -56,10 +56,10 @@ void CentreOnPrimaryScreen(QWidget* window, QSize outerSize) {
     if (!window->isVisible()) window->installEventFilter(new CentreOnFirstShow(window, outerSize));
 }
 
-QFont ToQFont(const FontSpec& spec) {
-    QFont f(QString::fromLatin1(spec.family));
-    f.setPointSizeF(spec.points);
-    f.setBold(spec.bold);
+QFont ToQFont(const FontSpec& font) {
+    QFont f(QString::fromLatin1(font.family));
+    f.setPointSizeF(font.points);
+    f.setBold(font.bold);
     return f;
 }
 

@@ -26,7 +26,7 @@ inline QColor ToQColor(Rgb c) {
     return QColor(c.red, c.green, c.blue);
 }
 
-QFont ToQFont(const FontSpec& spec);
+QFont ToQFont(const FontSpec& font);
 
 // Fills the window's background with the colour, as each window's load steps do.
 void SetBackground(QWidget* window, const QColor& colour);
