@@ -34,6 +34,13 @@ QColor background(QLabel* label) {
 QColor text(QLabel* label) {
     return label->palette().color(QPalette::WindowText);
 }
+// Whether the label paints its background (board labels do it themselves).
+bool opaque(QLabel* label) {
+    if (auto* boardLabel = qobject_cast<BoardLabel*>(label)) {
+        return boardLabel->isFilled() && !label->autoFillBackground();
+    }
+    return label->autoFillBackground();
+}
 
 TEST(CentredTopLeft, HalvesTheSpareRoomAndNeverClamps) {
     EXPECT_EQ(CentredTopLeft(QRect(0, 0, 1920, 1080), QSize(1000, 725)), QPoint(460, 177));
@@ -84,7 +91,7 @@ TEST_F(MainWindowTest, DesignLooksBeforeStartUpAndRunTimeLooksAfter) {
         expectLabel(w.secondScoreBox(slot), qrect(g.score2), "verdana", 7, true);
         for (QLabel* cell : {(QLabel*)w.dateCell(slot), (QLabel*)w.timeCell(slot)}) {
             EXPECT_EQ(background(cell), board);
-            EXPECT_TRUE(cell->autoFillBackground());
+            EXPECT_TRUE(opaque(cell));
             EXPECT_EQ(cell->frameShape(), QFrame::NoFrame);
             EXPECT_EQ(cell->alignment(), Qt::AlignCenter);
             EXPECT_TRUE(cell->text().isEmpty());
@@ -106,7 +113,7 @@ TEST_F(MainWindowTest, DesignLooksBeforeStartUpAndRunTimeLooksAfter) {
     EXPECT_EQ(patch->text(), "H");
     EXPECT_EQ(background(patch), QColor(255, 197, 17));
     EXPECT_EQ(text(patch), QColor(63, 36, 0));
-    EXPECT_TRUE(patch->autoFillBackground());
+    EXPECT_TRUE(opaque(patch));
 
     QLabel* button = w.pointsTableButton();
     expectLabel(button, {343, 637, 104, 40}, "Arial", 8.25, true);
@@ -121,18 +128,33 @@ TEST_F(MainWindowTest, DesignLooksBeforeStartUpAndRunTimeLooksAfter) {
         instruction->text().split('\n'),
         QStringList({"* Click on the score boxes of each game with scores to view match details",
                      "All times given are in your current local timezone"}));
-    EXPECT_FALSE(instruction->autoFillBackground());
+    EXPECT_FALSE(opaque(instruction));
 
     QLabel* status = w.statusLine();
     expectLabel(status, {313, 41, 352, 31}, "Verdana", 11.25, true);
     EXPECT_EQ(text(status), QColor(192, 0, 0));
     EXPECT_TRUE(status->text().isEmpty());
-    EXPECT_FALSE(status->autoFillBackground());
+    EXPECT_FALSE(opaque(status));
 
     QLabel* credit = w.creditHotspot();
     EXPECT_EQ(credit->geometry(), QRect(464, 680, 169, 17));
     EXPECT_TRUE(credit->text().isEmpty());
-    EXPECT_FALSE(credit->autoFillBackground());
+    EXPECT_FALSE(opaque(credit));
+
+    // What is drawn: the cells on the board's colour over the artwork's printed date and time,
+    // white score boxes inside their border, the patch on the bar colour, the button orange.
+    const QImage shown = w.grab().toImage();
+    auto at = [&](QWidget* label, int x, int y) {
+        return QColor(shown.pixel(label->mapTo(&w, QPoint(x, y))));
+    };
+    for (int slot : {0, 20, 63}) {
+        EXPECT_EQ(at(w.dateCell(slot), 1, 1), board) << slot;
+        EXPECT_EQ(at(w.timeCell(slot), w.timeCell(slot)->width() - 2, 1), board) << slot;
+        EXPECT_EQ(at(w.firstScoreBox(slot), 8, 2), white) << slot;
+        EXPECT_EQ(at(w.firstScoreBox(slot), 0, 8), QColor(0, 0, 0)) << slot;  // the border
+    }
+    EXPECT_EQ(at(patch, 0, 0), QColor(255, 197, 17));
+    EXPECT_EQ(at(button, 2, 2), QColor(255, 116, 0));
 
     EXPECT_TRUE(w.syncTimer()->isActive());
     EXPECT_TRUE(w.syncTimer()->isSingleShot());

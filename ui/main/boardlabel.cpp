@@ -25,6 +25,7 @@ void BoardLabel::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void BoardLabel::paintEvent(QPaintEvent* event) {
+    if (m_filled) QPainter(this).fillRect(rect(), palette().color(QPalette::Window));
     QLabel::paintEvent(event);
     if (!hasFocus()) return;
     // Only keyboard use gives a label the focus, so a mouse-only board never shows this.

@@ -11,6 +11,15 @@ class BoardLabel : public QLabel {
   public:
     using QLabel::QLabel;
 
+    // Fills its own background with the palette's window colour. Not autoFillBackground: Qt
+    // cuts every opaque child out of the picture's paint region, and with 258 holes in it the
+    // artwork was painted through a clip that cost milliseconds and megabytes at start-up.
+    void setFilled(bool filled) {
+        m_filled = filled;
+        update();
+    }
+    bool isFilled() const { return m_filled; }
+
   signals:
     void clicked();
 
@@ -18,6 +27,9 @@ class BoardLabel : public QLabel {
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+
+  private:
+    bool m_filled = false;
 };
 
 // A board label that is a push button to a screen reader: the Points Table button.

@@ -36,7 +36,11 @@ void setColours(QLabel* label, std::optional<QColor> background, QColor text) {
     palette.setColor(QPalette::WindowText, text);
     if (background) palette.setColor(QPalette::Window, *background);
     label->setPalette(palette);
-    label->setAutoFillBackground(background.has_value());
+    if (auto* boardLabel = qobject_cast<BoardLabel*>(label)) {
+        boardLabel->setFilled(background.has_value());
+    } else {
+        label->setAutoFillBackground(background.has_value());
+    }
 }
 
 void setFlatBorder(QLabel* label, bool on) {
