@@ -2,11 +2,6 @@
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QUrl>
-#include <algorithm>
 
 namespace calvora {
 
@@ -46,7 +41,6 @@ void FeedLoader::start(const QString& address) {
     cancel();
     m_document.reset();
     m_outcome = {};
-    m_body.clear();
     m_answer = {};
     m_unchanged = false;
     m_address = address;
@@ -92,84 +86,49 @@ void FeedLoader::startFile(const QString& path) {
 }
 
 void FeedLoader::startHttp(const QString& address) {
-    if (!m_network) m_network = new QNetworkAccessManager(this);
-    QNetworkRequest request{QUrl(address)};
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                         QNetworkRequest::AlwaysNetwork);
+    HttpFetch::Request request;
+    request.address = address;
     if (const auto last = m_lastGood.constFind(address); last != m_lastGood.cend()) {
-        if (!last->etag.isEmpty()) request.setRawHeader("If-None-Match", last->etag);
-        if (!last->lastModified.isEmpty()) {
-            request.setRawHeader("If-Modified-Since", last->lastModified);
-        }
+        request.ifNoneMatch = last->etag;
+        request.ifModifiedSince = last->lastModified;
     }
-    // Room for the largest feed up front: growing the body as it comes would, near the cap,
-    // hold the old and the new buffer at once. Pages not written to cost no memory.
-    m_body.reserve(kMaxBodyBytes + 1);
-    m_reply = m_network->get(request);
-    // Bounded, so that the network thread stops reading from the socket while this thread has
-    // not taken the bytes: a huge feed is refused at the cap, not after it has been buffered.
-    m_reply->setReadBufferSize(kReadBufferBytes);
-    connect(m_reply, &QNetworkReply::metaDataChanged, this, &FeedLoader::onMetaData);
-    connect(m_reply, &QNetworkReply::readyRead, this, &FeedLoader::onReadyRead);
-    connect(m_reply, &QNetworkReply::finished, this, &FeedLoader::onReplyFinished);
+    request.maxBodyBytes = kMaxBodyBytes;
+    request.readBufferBytes = kReadBufferBytes;
+    QString why;
+    m_fetch = StartHttpFetch(request, this, &why);
+    if (!m_fetch) {
+        // Reported from the event loop like any other outcome.
+        QTimer::singleShot(0, this, [this, why, generation = m_generation] {
+            if (generation == m_generation) fail(LoadFailure::Network, why);
+        });
+        return;
+    }
+    connect(m_fetch, &HttpFetch::answered, this, &FeedLoader::onAnswered);
+    connect(m_fetch, &HttpFetch::tooLarge, this, [this](qint64 announced) {
+        fail(LoadFailure::TooLarge, announced < 0
+                                        ? QStringLiteral("larger than %1").arg(sizeLimitText())
+                                        : QStringLiteral("larger than %1 (%2 bytes announced)")
+                                              .arg(sizeLimitText())
+                                              .arg(announced));
+    });
+    connect(m_fetch, &HttpFetch::networkError, this,
+            [this](const QString& why) { fail(LoadFailure::Network, why); });
     m_deadline.start(m_timeoutMs);
 }
 
-void FeedLoader::onMetaData() {
-    if (!m_reply) return;
-    // A feed that announces more than the cap is refused before its body is read.
-    bool known = false;
-    const qint64 length = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-    if (known && length > kMaxBodyBytes) {
-        fail(
-            LoadFailure::TooLarge,
-            QStringLiteral("larger than %1 (%2 bytes announced)").arg(sizeLimitText()).arg(length));
-    }
-}
-
-void FeedLoader::onReadyRead() {
-    if (!m_reply) return;
-    // Read straight into the body, one byte past the cap at most: no copy of a chunk and no
-    // growth of the body beyond what the cap needs.
-    const qint64 room = kMaxBodyBytes + 1 - m_body.size();
-    const qint64 wanted = std::min(m_reply->bytesAvailable(), room);
-    if (wanted > 0) {
-        const qsizetype at = m_body.size();
-        m_body.resize(at + wanted);
-        const qint64 got = m_reply->read(m_body.data() + at, wanted);
-        m_body.resize(at + std::max<qint64>(got, 0));
-    }
-    if (m_body.size() > kMaxBodyBytes) {
-        fail(LoadFailure::TooLarge, QStringLiteral("larger than %1").arg(sizeLimitText()));
-    }
-}
-
-void FeedLoader::onReplyFinished() {
-    if (!m_reply) return;
-    QNetworkReply* reply = m_reply;
-    onReadyRead();
-    if (!m_reply) return;  // over the cap
-    reply = m_reply;
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+void FeedLoader::onAnswered(int status, const QByteArray& body, const QByteArray& etag,
+                            const QByteArray& lastModified) {
+    dropReply();
     const bool askedConditionally = m_lastGood.contains(m_address);
     if (status == 304 && askedConditionally) {
-        dropReply();
         m_unchanged = true;
         succeed(nullptr);
-    } else if (status != 0 && (status < 200 || status > 299)) {
+    } else if (status < 200 || status > 299) {
         fail(LoadFailure::HttpStatus,
              QStringLiteral("the server answered with HTTP status %1").arg(status));
-    } else if (reply->error() != QNetworkReply::NoError) {
-        fail(LoadFailure::Network, reply->errorString());
-    } else if (m_body.size() > kMaxBodyBytes) {
-        fail(LoadFailure::TooLarge, QStringLiteral("larger than %1").arg(sizeLimitText()));
     } else {
-        const QByteArray body = m_body;
-        m_answer.etag = reply->rawHeader("ETag");
-        m_answer.lastModified = reply->rawHeader("Last-Modified");
-        dropReply();
+        m_answer.etag = etag;
+        m_answer.lastModified = lastModified;
         complete(body);
     }
 }
@@ -179,14 +138,12 @@ void FeedLoader::complete(const QByteArray& body) {
     m_answer.digest = QCryptographicHash::hash(body, QCryptographicHash::Sha256);
     if (const auto last = m_lastGood.constFind(m_address);
         last != m_lastGood.cend() && last->digest == m_answer.digest) {
-        m_body.clear();
         m_unchanged = true;
         succeed(nullptr);
         return;
     }
     auto document = std::make_unique<FeedDocument>();
     const ParseOutcome parsed = document->parse(std::string_view(body.constData(), body.size()));
-    m_body.clear();
     if (!parsed) {
         fail(LoadFailure::NotWellFormed, QStringLiteral("not well-formed XML: %1")
                                              .arg(QString::fromStdString(parsed.message())));
@@ -207,7 +164,6 @@ void FeedLoader::fail(LoadFailure kind, const QString& why) {
     if (!m_loading) return;
     m_deadline.stop();
     dropReply();
-    m_body.clear();
     m_document.reset();
     m_outcome = LoadOutcome::failure(kind, m_address.toStdString(), why.toStdString());
     m_loading = false;
@@ -215,13 +171,12 @@ void FeedLoader::fail(LoadFailure kind, const QString& why) {
 }
 
 void FeedLoader::dropReply() {
-    if (!m_reply) return;
-    QNetworkReply* reply = m_reply;
-    m_reply = nullptr;
-    // Disconnect first: abort() emits finished() synchronously.
-    reply->disconnect(this);
-    reply->abort();
-    reply->deleteLater();
+    if (!m_fetch) return;
+    HttpFetch* fetch = m_fetch;
+    m_fetch = nullptr;
+    fetch->disconnect(this);
+    fetch->abort();
+    fetch->deleteLater();
 }
 
 }  // namespace calvora

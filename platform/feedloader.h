@@ -10,9 +10,7 @@
 
 #include "core/feeddocument.h"
 #include "core/outcome.h"
-
-class QNetworkAccessManager;
-class QNetworkReply;
+#include "platform/httpfetch.h"
 
 namespace calvora {
 
@@ -65,9 +63,8 @@ class FeedLoader : public QObject {
   private:
     void startFile(const QString& path);
     void startHttp(const QString& address);
-    void onMetaData();
-    void onReadyRead();
-    void onReplyFinished();
+    void onAnswered(int status, const QByteArray& body, const QByteArray& etag,
+                    const QByteArray& lastModified);
     void complete(const QByteArray& body);
     void fail(LoadFailure kind, const QString& why);
     void succeed(std::unique_ptr<FeedDocument> document);
@@ -80,12 +77,10 @@ class FeedLoader : public QObject {
     QHash<QString, LastGood> m_lastGood;
     LastGood m_answer;  // of the load under way
 
-    QNetworkAccessManager* m_network = nullptr;
-    QPointer<QNetworkReply> m_reply;
+    QPointer<HttpFetch> m_fetch;
     // A whole-transfer deadline: QNetworkRequest's transfer time-out only counts silence, so a
     // server that drips a byte now and then would hold the feed forever.
     QTimer m_deadline;
-    QByteArray m_body;
     QString m_address;
     std::unique_ptr<FeedDocument> m_document;
     LoadOutcome m_outcome;

@@ -4,9 +4,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSettings>
 #include <QUrl>
+#include <cctype>
 
 namespace calvora {
 
@@ -16,6 +16,33 @@ const QString kProgram = QStringLiteral("calvora");
 
 bool given(const std::optional<QString>& value) {
     return value && !value->isEmpty();
+}
+
+// host:port, with a host name, an IPv4 address or a bracketed IPv6 address. Read by hand: a
+// regular expression here would load and compile PCRE at every start.
+bool isHostAndPort(const QString& text) {
+    const qsizetype colon = text.lastIndexOf(QLatin1Char(':'));
+    if (colon <= 0) return false;
+    const QStringView host = QStringView(text).left(colon);
+    const QStringView port = QStringView(text).mid(colon + 1);
+    if (port.isEmpty() || port.size() > 5) return false;
+    for (QChar c : port) {
+        if (!c.isDigit() || c.unicode() > 127) return false;
+    }
+    auto allOf = [](QStringView s, auto allowed) {
+        for (QChar c : s) {
+            if (c.unicode() > 127 || !allowed(c.toLatin1())) return false;
+        }
+        return !s.isEmpty();
+    };
+    if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']'))) {
+        return allOf(host.mid(1, host.size() - 2), [](char c) {
+            return std::isxdigit(static_cast<unsigned char>(c)) || c == ':' || c == '.';
+        });
+    }
+    return allOf(host, [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-';
+    });
 }
 
 QString helpHint() {
@@ -43,9 +70,7 @@ Expected<QString, QString> ReadFeedServer(const QString& typed, const QString& w
     QString folder;
     if (scheme == QLatin1String("file")) {
         folder = url.toLocalFile();
-    } else if (static const QRegularExpression hostPort(
-                   QStringLiteral(R"(^(\[[0-9A-Fa-f:.]+\]|[A-Za-z0-9.-]+):[0-9]{1,5}$)"));
-               hostPort.match(text).hasMatch() && !QFileInfo(QDir(workingFolder), text).exists()) {
+    } else if (isHostAndPort(text) && !QFileInfo(QDir(workingFolder), text).exists()) {
         return QStringLiteral("http://") + text;
     } else if (!url.scheme().isEmpty() && url.scheme().size() > 1) {
         return makeUnexpected(

@@ -1,0 +1,120 @@
+// The HTTP module: the one part of the program that links Qt Network, loaded on the first web
+// address (platform/httpfetch.h).
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QUrl>
+#include <algorithm>
+
+#include "platform/httpfetch.h"
+
+namespace calvora {
+
+namespace {
+
+QNetworkAccessManager* network() {
+    // One for the whole run, gone with the application object.
+    static QPointer<QNetworkAccessManager> manager;
+    if (!manager) manager = new QNetworkAccessManager(QCoreApplication::instance());
+    return manager;
+}
+
+class NetworkFetch : public HttpFetch {
+  public:
+    NetworkFetch(const Request& request, QObject* parent)
+        : HttpFetch(parent), m_maxBodyBytes(request.maxBodyBytes) {
+        QNetworkRequest get{QUrl(request.address)};
+        get.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::NoLessSafeRedirectPolicy);
+        get.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                         QNetworkRequest::AlwaysNetwork);
+        if (!request.ifNoneMatch.isEmpty()) get.setRawHeader("If-None-Match", request.ifNoneMatch);
+        if (!request.ifModifiedSince.isEmpty()) {
+            get.setRawHeader("If-Modified-Since", request.ifModifiedSince);
+        }
+        // Room for the largest feed up front: growing the body as it comes would, near the cap,
+        // hold the old and the new buffer at once. Pages not written to cost no memory.
+        m_body.reserve(m_maxBodyBytes + 1);
+        m_reply = network()->get(get);
+        // Bounded, so that the network thread stops reading from the socket while this thread
+        // has not taken the bytes: a huge feed is refused at the cap, not after it is buffered.
+        m_reply->setReadBufferSize(request.readBufferBytes);
+        connect(m_reply, &QNetworkReply::metaDataChanged, this, &NetworkFetch::onMetaData);
+        connect(m_reply, &QNetworkReply::readyRead, this, &NetworkFetch::onReadyRead);
+        connect(m_reply, &QNetworkReply::finished, this, &NetworkFetch::onFinished);
+    }
+    ~NetworkFetch() override { abort(); }
+
+    void abort() override {
+        if (!m_reply) return;
+        QNetworkReply* reply = m_reply;
+        m_reply = nullptr;
+        // Disconnect first: abort() emits finished() at once.
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
+        m_body.clear();
+    }
+
+  private:
+    void onMetaData() {
+        // A feed that announces more than the cap is refused before its body is read.
+        bool known = false;
+        const qint64 length =
+            m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (known && length > m_maxBodyBytes) {
+            abort();
+            emit tooLarge(length);
+        }
+    }
+
+    void onReadyRead() {
+        // Read straight into the body, one byte past the cap at most: no copy of a chunk and no
+        // growth of the body beyond what the cap needs.
+        const qint64 room = m_maxBodyBytes + 1 - m_body.size();
+        const qint64 wanted = std::min(m_reply->bytesAvailable(), room);
+        if (wanted > 0) {
+            const qsizetype at = m_body.size();
+            m_body.resize(at + wanted);
+            const qint64 got = m_reply->read(m_body.data() + at, wanted);
+            m_body.resize(at + std::max<qint64>(got, 0));
+        }
+        if (m_body.size() > m_maxBodyBytes) {
+            abort();
+            emit tooLarge(-1);
+        }
+    }
+
+    void onFinished() {
+        onReadyRead();
+        if (!m_reply) return;  // over the cap
+        const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QString error = m_reply->errorString();
+        const bool failed = m_reply->error() != QNetworkReply::NoError;
+        const QByteArray etag = m_reply->rawHeader("ETag");
+        const QByteArray lastModified = m_reply->rawHeader("Last-Modified");
+        const QByteArray body = m_body;
+        abort();
+        // A transfer cut off after a 2xx status is no answer; a 4xx or 5xx one is.
+        if (failed && (status == 0 || (status >= 200 && status <= 299))) {
+            emit networkError(error);
+        } else {
+            emit answered(status, body, etag, lastModified);
+        }
+    }
+
+    const qint64 m_maxBodyBytes;
+    QPointer<QNetworkReply> m_reply;
+    QByteArray m_body;
+};
+
+}  // namespace
+
+}  // namespace calvora
+
+extern "C" Q_DECL_EXPORT calvora::HttpFetch* calvora_start_http_fetch(
+    const calvora::HttpFetch::Request* request, QObject* parent) {
+    return new calvora::NetworkFetch(*request, parent);
+}
