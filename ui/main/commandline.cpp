@@ -181,7 +181,11 @@ std::optional<QString> ConfiguredFeedServer() {
 }
 
 QString ProgramFilesFolder(const QString& programFolder, const QString& userDataFolder) {
-    if (QFileInfo(programFolder).isWritable()) return programFolder;
+    // An installed program (its HTTP module in ../lib/calvora) never writes into its prefix,
+    // not even when root runs it and could.
+    const bool installed =
+        QFileInfo::exists(programFolder + QStringLiteral("/../lib/calvora/libcalvora_http.so"));
+    if (!installed && QFileInfo(programFolder).isWritable()) return programFolder;
     QDir().mkpath(userDataFolder);
     return userDataFolder;
 }
