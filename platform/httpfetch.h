@@ -35,8 +35,9 @@ class HttpFetch : public QObject {
     void networkError(const QString& why);
 };
 
-// Starts a fetch through the HTTP module, loading the module on the first call. Null, with the
-// reason in *why, when the module cannot be found or loaded.
+// Starts a fetch through the HTTP module, loading the module on the first call. The parent (not
+// null) owns the fetch and the network connections it makes. Null, with the reason in *why,
+// when the module cannot be found or loaded.
 HttpFetch* StartHttpFetch(const HttpFetch::Request& request, QObject* parent, QString* why);
 
 }  // namespace calvora

@@ -1,6 +1,5 @@
 // The HTTP module: the one part of the program that links Qt Network, loaded on the first web
 // address (platform/httpfetch.h).
-#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -14,11 +13,15 @@ namespace calvora {
 
 namespace {
 
-QNetworkAccessManager* network() {
-    // One for the whole run, gone with the application object.
-    static QPointer<QNetworkAccessManager> manager;
-    if (!manager) manager = new QNetworkAccessManager(QCoreApplication::instance());
-    return manager;
+// One per owner of fetches (a feed loader), made with its first fetch and gone with it, as the
+// loader's own was: a manager that lived until the application object went would leave its
+// network thread's last objects behind at exit.
+QNetworkAccessManager* networkOf(QObject* owner) {
+    if (auto* manager =
+            owner->findChild<QNetworkAccessManager*>(QString(), Qt::FindDirectChildrenOnly)) {
+        return manager;
+    }
+    return new QNetworkAccessManager(owner);
 }
 
 class NetworkFetch : public HttpFetch {
@@ -37,7 +40,7 @@ class NetworkFetch : public HttpFetch {
         // Room for the largest feed up front: growing the body as it comes would, near the cap,
         // hold the old and the new buffer at once. Pages not written to cost no memory.
         m_body.reserve(m_maxBodyBytes + 1);
-        m_reply = network()->get(get);
+        m_reply = networkOf(parent)->get(get);
         // Bounded, so that the network thread stops reading from the socket while this thread
         // has not taken the bytes: a huge feed is refused at the cap, not after it is buffered.
         m_reply->setReadBufferSize(request.readBufferBytes);
