@@ -31,7 +31,7 @@ FillOutcome FillBoard(const FeedDocument& matchDoc, const KickoffOffsets& offset
         auto stop = [&](FillStop kind, std::string why) {
             result.kind = kind;
             result.where = "match element " + std::to_string(i + 1);
-            if (kind != FillStop::NoNumber && kind != FillStop::NumberNotWhole && numberText) {
+            if (kind != FillStop::NumberNotWhole && numberText) {
                 result.where += " (match " + *numberText + ")";
             }
             result.description = std::move(why);

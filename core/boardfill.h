@@ -44,7 +44,6 @@ class MatchTable {
 // Why a filling stopped before the end of the feed.
 enum class FillStop {
     Ok,              // every match element was handled
-    NoNumber,        // no "number" child
     NumberNotWhole,  // a number that is not decimal digits
     NumberOutOfRange,
     NoSlot,        // a number above 64: the board has no slot for it
