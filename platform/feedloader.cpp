@@ -7,9 +7,9 @@ namespace calvora {
 
 namespace {
 
-// "8 MiB", from the limit itself.
-QString sizeLimitText() {
-    return QStringLiteral("%1 MiB").arg(FeedLoader::kMaxBodyBytes / (1024 * 1024));
+// "larger than 8 MiB", from the limit itself.
+QString tooLargeText() {
+    return QStringLiteral("larger than %1 MiB").arg(FeedLoader::kMaxBodyBytes / (1024 * 1024));
 }
 
 bool isWebAddress(const QString& address) {
@@ -54,7 +54,7 @@ void FeedLoader::start(const QString& address) {
 
 void FeedLoader::cancel() {
     m_deadline.stop();
-    dropReply();
+    dropFetch();
     m_loading = false;
     ++m_generation;
 }
@@ -73,12 +73,12 @@ void FeedLoader::startFile(const QString& path) {
         // A regular file says its size; anything else (a pipe) is read up to one byte past the cap.
         const qint64 size = file.size();
         if (size > kMaxBodyBytes) {
-            fail(LoadFailure::TooLarge, QStringLiteral("larger than %1").arg(sizeLimitText()));
+            fail(LoadFailure::TooLarge, tooLargeText());
             return;
         }
         const QByteArray body = file.read(size > 0 ? size + 1 : kMaxBodyBytes + 1);
         if (body.size() > kMaxBodyBytes) {
-            fail(LoadFailure::TooLarge, QStringLiteral("larger than %1").arg(sizeLimitText()));
+            fail(LoadFailure::TooLarge, tooLargeText());
             return;
         }
         complete(body);
@@ -105,11 +105,10 @@ void FeedLoader::startHttp(const QString& address) {
     }
     connect(m_fetch, &HttpFetch::answered, this, &FeedLoader::onAnswered);
     connect(m_fetch, &HttpFetch::tooLarge, this, [this](qint64 announced) {
-        fail(LoadFailure::TooLarge, announced < 0
-                                        ? QStringLiteral("larger than %1").arg(sizeLimitText())
-                                        : QStringLiteral("larger than %1 (%2 bytes announced)")
-                                              .arg(sizeLimitText())
-                                              .arg(announced));
+        fail(LoadFailure::TooLarge,
+             announced < 0
+                 ? tooLargeText()
+                 : QStringLiteral("%1 (%2 bytes announced)").arg(tooLargeText()).arg(announced));
     });
     connect(m_fetch, &HttpFetch::networkError, this,
             [this](const QString& why) { fail(LoadFailure::Network, why); });
@@ -118,7 +117,7 @@ void FeedLoader::startHttp(const QString& address) {
 
 void FeedLoader::onAnswered(int status, const QByteArray& body, const QByteArray& etag,
                             const QByteArray& lastModified) {
-    dropReply();
+    dropFetch();
     const bool askedConditionally = m_lastGood.contains(m_address);
     if (status == 304 && askedConditionally) {
         m_unchanged = true;
@@ -163,14 +162,14 @@ void FeedLoader::succeed(std::unique_ptr<FeedDocument> document) {
 void FeedLoader::fail(LoadFailure kind, const QString& why) {
     if (!m_loading) return;
     m_deadline.stop();
-    dropReply();
+    dropFetch();
     m_document.reset();
     m_outcome = LoadOutcome::failure(kind, m_address.toStdString(), why.toStdString());
     m_loading = false;
     emit finished(false);
 }
 
-void FeedLoader::dropReply() {
+void FeedLoader::dropFetch() {
     if (!m_fetch) return;
     HttpFetch* fetch = m_fetch;
     m_fetch = nullptr;

@@ -68,7 +68,7 @@ class FeedLoader : public QObject {
     void complete(const QByteArray& body);
     void fail(LoadFailure kind, const QString& why);
     void succeed(std::unique_ptr<FeedDocument> document);
-    void dropReply();
+    void dropFetch();
 
     // What the last good answer from an address was, to ask for and recognise no change.
     struct LastGood {

@@ -7,6 +7,16 @@
 
 namespace calvora {
 
+namespace {
+
+// One sentence on why a load failed, for the status line's tooltip.
+QString failureSentence(const LoadOutcome& outcome) {
+    return QStringLiteral("The feed %1 could not be loaded: %2.")
+        .arg(QString::fromStdString(outcome.where), QString::fromStdString(outcome.description));
+}
+
+}  // namespace
+
 StatusLineFeed::StatusLineFeed(QLabel* statusLine, const char* waitingText, int timeoutMs,
                                QObject* parent)
     : QObject(parent), m_statusLine(statusLine), m_waitingText(waitingText) {
@@ -21,14 +31,9 @@ void StatusLineFeed::start(const QString& address) {
 
 void StatusLineFeed::onLoaded(bool ok) {
     m_statusLine->setText(ok ? QString() : QString::fromLatin1(kTroubleText));
-    m_statusLine->setToolTip(ok ? QString() : FailureSentence(outcome()));
+    m_statusLine->setToolTip(ok ? QString() : failureSentence(outcome()));
     if (!ok) qCWarning(lcFeed).noquote() << QString::fromStdString(outcome().message());
     emit finished(ok);
-}
-
-QString StatusLineFeed::FailureSentence(const LoadOutcome& outcome) {
-    return QStringLiteral("The feed %1 could not be loaded: %2.")
-        .arg(QString::fromStdString(outcome.where), QString::fromStdString(outcome.description));
 }
 
 }  // namespace calvora

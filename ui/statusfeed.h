@@ -29,9 +29,6 @@ class StatusLineFeed : public QObject {
     // Loaded, but nothing new since the last good load: there is no document to take.
     bool wasUnchanged() const { return m_loader.wasUnchanged(); }
 
-    // One sentence on why the last load failed, for the status line's tooltip.
-    static QString FailureSentence(const LoadOutcome& outcome);
-
   signals:
     // The status line already tells the outcome when this comes.
     void finished(bool loaded);

@@ -386,9 +386,9 @@ void FrmMain::updateSlotNames() {
         SlotSpeech slot;
         slot.matchNumber = k + 1;
         if (const FeedRecord match = matchNodes.at(k + 1); !match.isNull()) {
-            const MatchFields fields = RecordChildren<MatchFields>(match).fields();
-            slot.team1 = fields.team1;
-            slot.team2 = fields.team2;
+            const RecordChildren<MatchFields> fields(match);
+            slot.team1 = fields.text<&MatchFields::team1>().value_or("");
+            slot.team2 = fields.text<&MatchFields::team2>().value_or("");
         }
         if (m_scored[k])
             slot.scores = {Label2[k]->text().toStdString(), Label3[k]->text().toStdString()};
