@@ -65,8 +65,11 @@ TEST_F(MainWindowTest, WindowFrameSizeAndPlace) {
     EXPECT_TRUE(w.testAttribute(Qt::WA_QuitOnClose));
     EXPECT_EQ(w.minimumSize(), w.maximumSize());
     EXPECT_EQ(w.frameGeometry().size(), QSize(1000, 725));
-    EXPECT_FALSE(w.windowIcon().isNull());
-    EXPECT_EQ(w.windowIcon().pixmap(64, 64).size(), QSize(64, 64));
+    // The windows' icon is the one the desktop shows for the installed program.
+    const QImage installedIcon(QStringLiteral(CALVORA_INSTALLED_ICON));
+    ASSERT_EQ(installedIcon.size(), QSize(64, 64));
+    EXPECT_EQ(w.windowIcon().pixmap(64, 64).toImage().convertToFormat(QImage::Format_RGB32),
+              installedIcon.convertToFormat(QImage::Format_RGB32));
     EXPECT_EQ(w.picture()->geometry(), QRect(0, 0, 1000, 725));
 }
 

@@ -3,6 +3,9 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QResource>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QTimer>
@@ -12,6 +15,19 @@
 namespace calvora {
 
 namespace {
+
+// The 64 x 64 icon as bare pixels, three bytes each: decoding a PNG here would load the PNG
+// decoder and probe the image plugins at every start, for 12 KB of pixels.
+QIcon programIcon() {
+    constexpr int kSide = 64;
+    const QResource pixels(QStringLiteral(":/icons/calvora.rgb"));
+    if (pixels.compressionAlgorithm() != QResource::NoCompression ||
+        pixels.size() != kSide * kSide * 3) {
+        return QIcon();
+    }
+    return QIcon(QPixmap::fromImage(
+        QImage(pixels.data(), kSide, kSide, kSide * 3, QImage::Format_RGB888)));
+}
 
 void fitOuterSize(QWidget* window, QSize outer) {
     const QSize frameExtra = window->frameGeometry().size() - window->size();
@@ -73,7 +89,7 @@ void SetBackground(QWidget* window, const QColor& colour) {
 void MakeToolWindow(QWidget* window) {
     window->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint);
-    window->setWindowIcon(QIcon(QStringLiteral(":/icons/calvora.png")));
+    window->setWindowIcon(programIcon());
     // Qt lets tool windows close without ending the program; each of ours counts as a window
     // of the program, so the run ends when the last of them closes.
     window->setAttribute(Qt::WA_QuitOnClose, true);

@@ -1,5 +1,6 @@
-// Draws the board artwork (1000 x 700, baseline JPEG), the 64 x 64 program icon and the
-// icon theme's sizes (OUTPUT_DIR/icons/SIZE.png).
+// Draws the board artwork (1000 x 700, baseline JPEG), the 64 x 64 program icon (as PNG for the
+// icon theme and as bare pixels for the windows) and the icon theme's other sizes
+// (OUTPUT_DIR/icons/SIZE.png).
 // Usage: calvora_make_artwork MATCHES_FEED OUTPUT_DIR
 // The board layout is the one the main window uses, so every printed row lies under its slot.
 #include <QApplication>
@@ -285,6 +286,20 @@ QImage drawIcon(int size) {
     return icon.convertToFormat(QImage::Format_RGB888);  // 24-bit colour
 }
 
+// Rows of three-byte pixels, top row first, nothing else: what the windows show without any
+// image decoder.
+bool writePixels(const QImage& image, const QString& path) {
+    QFile file(path);
+    bool ok = image.format() == QImage::Format_RGB888 && file.open(QIODevice::WriteOnly);
+    for (int y = 0; ok && y < image.height(); ++y) {
+        const qint64 row = qint64(image.width()) * 3;
+        ok = file.write(reinterpret_cast<const char*>(image.constScanLine(y)), row) == row;
+    }
+    if (ok && file.flush()) return true;
+    std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path), qPrintable(file.errorString()));
+    return false;
+}
+
 bool write(const QImage& image, const QString& path, const char* format, bool jpeg) {
     QImageWriter writer(path, format);
     if (jpeg) {
@@ -315,7 +330,8 @@ int main(int argc, char** argv) {
     }
     const QString out = QString::fromLocal8Bit(argv[2]);
     bool ok = write(drawBoard(matches), out + "/artwork.jpg", "jpeg", true) &&
-              write(drawIcon(64), out + "/calvora.png", "png", false);
+              write(drawIcon(64), out + "/calvora.png", "png", false) &&
+              writePixels(drawIcon(64), out + "/calvora.rgb");
     // The icon theme's other sizes, installed under share/icons/hicolor with calvora.png.
     for (int size : {16, 32, 48, 128, 256}) {  // 64 is calvora.png
         ok = ok && write(drawIcon(size), QStringLiteral("%1/icons/%2.png").arg(out).arg(size),

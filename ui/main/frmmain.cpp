@@ -262,7 +262,13 @@ FileOutcome FrmMain::load() {
                 .arg(QDir::toNativeSeparators(artworkPath()), reader.errorString())
                 .toStdString());
     }
-    Picture1->setPixmap(QPixmap::fromImage(std::move(artwork)));
+    if (artwork.format() == QImage::Format_RGB32) {
+        // Three bytes a pixel instead of four: the same colours in three quarters of the memory.
+        artwork.convertTo(QImage::Format_RGB888);
+        Picture1->setPixmap(QPixmap::fromImage(std::move(artwork), Qt::NoFormatConversion));
+    } else {
+        Picture1->setPixmap(QPixmap::fromImage(std::move(artwork)));
+    }
 
     // The score boxes' run-time style, first boxes, then second boxes.
     for (auto* boxes : {&Label2, &Label3}) {
