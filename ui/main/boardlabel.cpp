@@ -18,7 +18,7 @@ void BoardLabel::mousePressEvent(QMouseEvent* event) {
 void BoardLabel::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
         event->accept();
-        emit clicked();
+        click();
         return;
     }
     QLabel::mouseReleaseEvent(event);
@@ -48,7 +48,7 @@ class PushLabelAccessible : public QAccessibleWidget {
     }
     QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString& action) override {
-        if (action == pressAction()) emit static_cast<PushLabel*>(widget())->clicked();
+        if (action == pressAction()) static_cast<PushLabel*>(widget())->click();
     }
 };
 

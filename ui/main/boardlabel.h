@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <functional>
 
 namespace calvora {
 
@@ -20,8 +21,12 @@ class BoardLabel : public QLabel {
     }
     bool isFilled() const { return m_filled; }
 
-  signals:
-    void clicked();
+    // What a click does. A plain callback, not a signal: a connection for each of the 192 cells
+    // that open the details kept about 100 KB of connection records from start-up on.
+    void onClick(std::function<void()> action) { m_click = std::move(action); }
+    void click() {
+        if (m_click) m_click();
+    }
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -30,6 +35,7 @@ class BoardLabel : public QLabel {
 
   private:
     bool m_filled = false;
+    std::function<void()> m_click;
 };
 
 // A board label that is a push button to a screen reader: the Points Table button.

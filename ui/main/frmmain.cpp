@@ -129,7 +129,7 @@ void FrmMain::createBoard() {
             setFlatBorder(cell, true);
             if (kind.opensDetails) {
                 cell->setCursor(Qt::PointingHandCursor);
-                connect(cell, &BoardLabel::clicked, this, [this, k] { ShowMatchDetails(k); });
+                cell->onClick([this, k] { ShowMatchDetails(k); });
             }
         }
     }
@@ -206,14 +206,14 @@ void FrmMain::createBoard() {
 
     Label5->setToolTip(QStringLiteral("Click here to view the current Point Table"));
     Label5->setCursor(Qt::PointingHandCursor);
-    connect(Label5, &BoardLabel::clicked, this, &FrmMain::ShowPointsTable);
+    Label5->onClick([this] { ShowPointsTable(); });
 
     lblBr->setAccessibleDescription(QStringLiteral("Status"));
     updateSlotNames();
 
     Label1->setCursor(Qt::PointingHandCursor);
     Label1->setAccessibleName(QStringLiteral("Maker's home page"));
-    connect(Label1, &BoardLabel::clicked, this, [this] {
+    Label1->onClick([this] {
         // Nothing to tell the user when no browser opens: the board goes on as before.
         if (m_settings.openLink) m_settings.openLink(m_settings.homePage);
     });
@@ -284,11 +284,13 @@ FileOutcome FrmMain::load() {
         }
     }
 
-    // On the artwork's own ground, the cells blank out the UTC date and time it prints.
+    // On the artwork's own ground, the cells blank out the UTC date and time it prints. They
+    // take the picture's colours (that ground, the system's window text) as the picture's own
+    // palette rather than a copy each: 128 copies cost 64 KB.
     for (int k = 0; k < kSlotCount; ++k) {
         for (BoardLabel* cell : {lblDate[k], lblTime[k]}) {
-            setColours(cell, ToQColor(kBoardBackground),
-                       cell->palette().color(QPalette::WindowText));
+            cell->setPalette(QPalette());
+            cell->setFilled(true);
             setFlatBorder(cell, false);
         }
     }
