@@ -2,11 +2,31 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QResource>
 #include <QSaveFile>
+#include <vector>
 
 namespace calvora {
 
+namespace {
+
+std::vector<const unsigned char*>& pendingBundles() {
+    static std::vector<const unsigned char*> bundles;
+    return bundles;
+}
+
+}  // namespace
+
+void AddResourceBundle(const unsigned char* bundle) {
+    pendingBundles().push_back(bundle);
+}
+
 std::optional<QByteArray> ResourceBytes(const QString& type, int id) {
+    static const bool registered = [] {
+        for (const unsigned char* bundle : pendingBundles()) QResource::registerResource(bundle);
+        return true;
+    }();
+    (void)registered;
     QFile resource(QStringLiteral(":/%1/%2").arg(type).arg(id));
     if (!resource.open(QIODevice::ReadOnly)) return std::nullopt;
     return resource.readAll();

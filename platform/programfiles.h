@@ -21,6 +21,11 @@ using FileOutcome = Outcome<FileFailure>;
 // no value when the program carries no such resource.
 std::optional<QByteArray> ResourceBytes(const QString& type, int id);
 
+// A bundle of resources in Qt's binary form, compiled into the program, that ResourceBytes
+// registers the first time it is asked: until then nothing reads its pages. For static
+// initialisers; the bundle must live as long as the program.
+void AddResourceBundle(const unsigned char* bundle);
+
 // Whether a regular file exists at the path; a directory does not count.
 bool IsRegularFile(const QString& path);
 
