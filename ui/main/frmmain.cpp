@@ -116,6 +116,7 @@ void FrmMain::createBoard() {
         {&FrmMain::Label3, "Label3", &SlotGeometry::score2, "Match %1 second team's score",
          Qt::AlignLeft | Qt::AlignVCenter, true},
     };
+    const QFont cellFont = ToQFont(kCellFont);  // one font shared by the 256 cells
     for (const auto& kind : cellKinds) {
         for (int k = 0; k < kSlotCount; ++k) {
             BoardLabel* cell =
@@ -123,7 +124,7 @@ void FrmMain::createBoard() {
                           SlotLayout(k).*kind.geometry);
             (this->*kind.cells)[k] = cell;
             cell->setAccessibleDescription(QString::fromLatin1(kind.description).arg(k + 1));
-            cell->setFont(ToQFont(kCellFont));
+            cell->setFont(cellFont);
             cell->setAlignment(kind.alignment);
             setColours(cell, systemWindowBackground(), systemWindowText());
             setFlatBorder(cell, true);
