@@ -116,7 +116,11 @@ void FrmMain::createBoard() {
         {&FrmMain::Label3, "Label3", &SlotGeometry::score2, "Match %1 second team's score",
          Qt::AlignLeft | Qt::AlignVCenter, true},
     };
-    const QFont cellFont = ToQFont(kCellFont);  // one font shared by the 256 cells
+    // One font and one palette for the 256 cells, rather than one built for each.
+    const QFont cellFont = ToQFont(kCellFont);
+    QPalette cellColours = Picture1->palette();
+    cellColours.setColor(QPalette::WindowText, systemWindowText());
+    cellColours.setColor(QPalette::Window, systemWindowBackground());
     for (const auto& kind : cellKinds) {
         for (int k = 0; k < kSlotCount; ++k) {
             BoardLabel* cell =
@@ -126,7 +130,8 @@ void FrmMain::createBoard() {
             cell->setAccessibleDescription(QString::fromLatin1(kind.description).arg(k + 1));
             cell->setFont(cellFont);
             cell->setAlignment(kind.alignment);
-            setColours(cell, systemWindowBackground(), systemWindowText());
+            cell->setPalette(cellColours);
+            cell->setFilled(true);
             setFlatBorder(cell, true);
             if (kind.opensDetails) {
                 cell->setCursor(Qt::PointingHandCursor);
