@@ -33,9 +33,16 @@ constexpr const char* kArtworkFile = "kelinterface.jpg";
 // Opaque when a background is given, transparent otherwise.
 void setColours(QLabel* label, std::optional<QColor> background, QColor text) {
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, text);
-    if (background) palette.setColor(QPalette::Window, *background);
-    label->setPalette(palette);
+    // A label that already has these colours of its own keeps its palette: setting an equal one
+    // still resolves a new copy.
+    const bool same = label->testAttribute(Qt::WA_SetPalette) &&
+                      palette.color(QPalette::WindowText) == text &&
+                      (!background || palette.color(QPalette::Window) == *background);
+    if (!same) {
+        palette.setColor(QPalette::WindowText, text);
+        if (background) palette.setColor(QPalette::Window, *background);
+        label->setPalette(palette);
+    }
     if (auto* boardLabel = qobject_cast<BoardLabel*>(label)) {
         boardLabel->setFilled(background.has_value());
     } else {
@@ -44,8 +51,7 @@ void setColours(QLabel* label, std::optional<QColor> background, QColor text) {
 }
 
 void setFlatBorder(QLabel* label, bool on) {
-    label->setFrameShape(on ? QFrame::Box : QFrame::NoFrame);
-    label->setFrameShadow(QFrame::Plain);
+    label->setFrameStyle((on ? QFrame::Box : QFrame::NoFrame) | QFrame::Plain);
     label->setLineWidth(1);
 }
 
