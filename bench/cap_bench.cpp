@@ -18,10 +18,15 @@ constexpr qint64 MiB = 1024 * 1024;
 
 // Runs the program to the end of its synchronisation; its peak resident memory in kB.
 long programPeak(HttpTestServerThread& s, QString* loaded) {
+    // A copy in a folder of its own, which it writes the artwork into, with the HTTP module it
+    // loads from beside itself: without it no feed is read at all.
     QTemporaryDir dir;
-    QFile::copy(QCoreApplication::applicationDirPath() + "/../calvora", dir.filePath("calvora"));
-    QFile::setPermissions(dir.filePath("calvora"),
-                          QFile::permissions(dir.filePath("calvora")) | QFileDevice::ExeOwner);
+    const QString built = QCoreApplication::applicationDirPath() + "/../";
+    for (const char* file : {"calvora", "libcalvora_http.so"}) {
+        QFile::copy(built + file, dir.filePath(file));
+        QFile::setPermissions(dir.filePath(file),
+                              QFile::permissions(dir.filePath(file)) | QFileDevice::ExeOwner);
+    }
     QProcess program;
     program.setProcessChannelMode(QProcess::SeparateChannels);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -53,6 +58,8 @@ void Peak(benchmark::State& state, qint64 bytes, bool announced) {
     QString loaded;
     for (auto _ : state) peak = programPeak(s, &loaded);
     if (peak < 0) state.SkipWithError("the program reported nothing");
+    // The sample must load and a flood must not: anything else measures the wrong program.
+    if (loaded.toInt() != (bytes == 0 ? 1 : 0)) state.SkipWithError("unexpected feed outcome");
     state.counters["peak_rss_kB"] = peak;
     state.counters["feed_loaded"] = loaded.toInt();
 }
