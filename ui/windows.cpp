@@ -4,9 +4,9 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPixmap>
 #include <QResource>
-#include <QKeyEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
