@@ -10,26 +10,27 @@ namespace calvora {
 
 namespace {
 
-std::vector<const unsigned char*>& pendingBundles() {
-    static std::vector<const unsigned char*> bundles;
-    return bundles;
+std::vector<const unsigned char*>& bundles() {
+    static std::vector<const unsigned char*> added;
+    return added;
 }
 
 }  // namespace
 
 void AddResourceBundle(const unsigned char* bundle) {
-    pendingBundles().push_back(bundle);
+    bundles().push_back(bundle);
 }
 
 std::optional<QByteArray> ResourceBytes(const QString& type, int id) {
-    static const bool registered = [] {
-        for (const unsigned char* bundle : pendingBundles()) QResource::registerResource(bundle);
-        return true;
-    }();
-    (void)registered;
-    QFile resource(QStringLiteral(":/%1/%2").arg(type).arg(id));
-    if (!resource.open(QIODevice::ReadOnly)) return std::nullopt;
-    return resource.readAll();
+    // The bundles are registered for this read only, so nothing else ever reads their pages.
+    for (const unsigned char* bundle : bundles()) QResource::registerResource(bundle);
+    std::optional<QByteArray> bytes;
+    {
+        QFile resource(QStringLiteral(":/%1/%2").arg(type).arg(id));
+        if (resource.open(QIODevice::ReadOnly)) bytes = resource.readAll();
+    }
+    for (const unsigned char* bundle : bundles()) QResource::unregisterResource(bundle);
+    return bytes;
 }
 
 bool IsRegularFile(const QString& path) {

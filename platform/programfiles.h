@@ -22,7 +22,7 @@ using FileOutcome = Outcome<FileFailure>;
 std::optional<QByteArray> ResourceBytes(const QString& type, int id);
 
 // A bundle of resources in Qt's binary form, compiled into the program, that ResourceBytes
-// registers the first time it is asked: until then nothing reads its pages. For static
+// registers only while it reads: at other times nothing reads its pages. For static
 // initialisers; the bundle must live as long as the program.
 void AddResourceBundle(const unsigned char* bundle);
 
