@@ -60,6 +60,7 @@ run "$home" "$stage/bin/calvora" points | grep -q "points_built=1" || fail "the 
 data=$home/.local/share/Calvora
 [[ -s $data/kelinterface.jpg ]] || fail "no board picture in $data"
 [[ -s $data/out.html ]] || fail "no out.html in $data"
+[[ -s $home/.cache/Calvora/artwork.pixels ]] || fail "no decoded board picture in $home/.cache/Calvora"
 find "$stage" -printf '%p %s %T@\n' | sort >"$work/stage.after"
 cmp -s "$work/stage.before" "$work/stage.after" || fail "something was written under the prefix"
 

@@ -208,6 +208,26 @@ TEST_F(MainWindowTest, ArtworkFileWrittenWhenMissingAndLeftAloneWhenPresent) {
     }
 }
 
+TEST_F(MainWindowTest, ArtworkFromTheCacheIsThePictureTheFileGives) {
+    QImage plain;
+    {
+        FrmMain w(settings());
+        ASSERT_TRUE(w.load());
+        plain = w.picture()->pixmap().toImage();
+    }
+    QTemporaryDir cacheDir;
+    MainWindowSettings cached = settings();
+    cached.artworkCacheFile = cacheDir.filePath("Calvora/artwork.pixels");
+    for (const char* run : {"first start, cache written", "later start, cache read"}) {
+        SCOPED_TRACE(run);
+        FrmMain w(cached);
+        ASSERT_TRUE(w.load());
+        EXPECT_TRUE(QFileInfo(cached.artworkCacheFile).size() > 0);
+        EXPECT_EQ(w.picture()->pixmap().toImage(), plain);
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"kelinterface.jpg"}));
+}
+
 TEST_F(MainWindowTest, UnusableArtworkEndsStartUpWithAMessage) {
     const QString path = dir.filePath("kelinterface.jpg");
     {

@@ -21,6 +21,8 @@ ProgramRun runProgram(const QString& program, const QString& feedServer) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    const QTemporaryDir cache;  // not the user's own
+    env.insert("XDG_CACHE_HOME", cache.path());
     process.setProcessEnvironment(env);
     process.start(program, {"--feed-server", feedServer, "--exit-after", "synced"});
     EXPECT_TRUE(process.waitForFinished(30000));

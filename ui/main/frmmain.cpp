@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
@@ -17,6 +16,7 @@
 #include "core/details.h"
 #include "core/records.h"
 #include "platform/localzone.h"
+#include "platform/picturecache.h"
 #include "ui/logging.h"
 #include "ui/statustexts.h"
 #include "ui/windows.h"
@@ -263,24 +263,19 @@ FileOutcome FrmMain::load() {
     if (FileOutcome written = LoadDataIntoFile(kArtworkResource, artworkPath()); !written) {
         return written;
     }
-    QImageReader reader(artworkPath());
-    reader.setAutoTransform(false);
-    QImage artwork = reader.read();
-    if (artwork.isNull()) {
+    Picture artwork = ReadPicture(artworkPath(), m_settings.artworkCacheFile);
+    if (artwork.image.isNull()) {
         return FileOutcome::failure(
             FileFailure::CannotRead, artworkPath().toStdString(),
             QStringLiteral("The board picture %1 cannot be shown: %2.\n\nDelete the file and "
                            "start Calvora again to have it written anew.")
-                .arg(QDir::toNativeSeparators(artworkPath()), reader.errorString())
+                .arg(QDir::toNativeSeparators(artworkPath()), artwork.error)
                 .toStdString());
     }
-    if (artwork.format() == QImage::Format_RGB32) {
-        // Three bytes a pixel instead of four: the same colours in three quarters of the memory.
-        artwork.convertTo(QImage::Format_RGB888);
-        Picture1->setPixmap(QPixmap::fromImage(std::move(artwork), Qt::NoFormatConversion));
-    } else {
-        Picture1->setPixmap(QPixmap::fromImage(std::move(artwork)));
-    }
+    // Three-byte pixels stay so: the pixmap would otherwise convert them back to four.
+    const bool threeBytes = artwork.image.format() == QImage::Format_RGB888;
+    Picture1->setPixmap(QPixmap::fromImage(
+        std::move(artwork.image), threeBytes ? Qt::NoFormatConversion : Qt::AutoColor));
 
     // The score boxes' run-time style, first boxes, then second boxes.
     for (auto* boxes : {&Label2, &Label3}) {

@@ -64,6 +64,8 @@ int main(int argc, char** argv) {
     settings.programDirectory = calvora::ProgramFilesFolder(
         QCoreApplication::applicationDirPath(),
         QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
+    settings.artworkCacheFile =
+        QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/artwork.pixels";
     settings.homePage = QStringLiteral(CALVORA_HOME_PAGE);
     settings.openLink = calvora::OpenLink;
     settings.refreshMinutes = command.refreshMinutes;

@@ -1,0 +1,133 @@
+#include "platform/picturecache.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QSaveFile>
+#include <cstring>
+
+namespace calvora {
+
+namespace {
+
+// The cache file: this header, then the image's rows as they lie in memory. It is only read on
+// the machine that wrote it, so the numbers are in its own byte order.
+constexpr char kMagic[8] = {'C', 'A', 'L', 'V', 'P', 'I', 'X', '1'};
+constexpr auto kDigest = QCryptographicHash::Blake2b_256;  // 0.25 ms for the artwork's 165 KB
+constexpr int kDigestSize = 32;
+constexpr qint32 kLargestSide = 16384;
+
+struct Header {
+    char magic[8];
+    quint8 digest[kDigestSize];  // of the picture file's bytes
+    qint64 sourceSize;
+    qint32 width;
+    qint32 height;
+    qint32 format;  // QImage::Format
+    qint32 bytesPerLine;
+};
+
+// Formats whose pixels are the whole picture: a colour table would need storing too.
+bool Cacheable(QImage::Format format) {
+    switch (format) {
+        case QImage::Format_Invalid:
+        case QImage::Format_Mono:
+        case QImage::Format_MonoLSB:
+        case QImage::Format_Indexed8:
+            return false;
+        default:
+            return format > QImage::Format_Invalid && format < QImage::NImageFormats;
+    }
+}
+
+QImage ReadCache(const QString& cacheFile, const QByteArray& digest, qint64 sourceSize) {
+    QFile file(cacheFile);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    Header header;
+    if (file.read(reinterpret_cast<char*>(&header), sizeof header) != qint64(sizeof header)) {
+        return {};
+    }
+    const bool sameSource = std::memcmp(header.magic, kMagic, sizeof kMagic) == 0 &&
+                            std::memcmp(header.digest, digest.constData(), kDigestSize) == 0 &&
+                            header.sourceSize == sourceSize;
+    if (!sameSource || header.width <= 0 || header.height <= 0 ||
+        header.width > kLargestSide || header.height > kLargestSide ||
+        !Cacheable(QImage::Format(header.format))) {
+        return {};
+    }
+    QImage image(header.width, header.height, QImage::Format(header.format));
+    if (image.isNull() || image.bytesPerLine() != header.bytesPerLine ||
+        file.size() != qint64(sizeof header) + image.sizeInBytes()) {
+        return {};
+    }
+    if (file.read(reinterpret_cast<char*>(image.bits()), image.sizeInBytes()) !=
+        image.sizeInBytes()) {
+        return {};
+    }
+    return image;
+}
+
+void WriteCache(const QString& cacheFile, const QByteArray& digest, qint64 sourceSize,
+                const QImage& image) {
+    if (!Cacheable(image.format())) return;
+    Header header{};
+    std::memcpy(header.magic, kMagic, sizeof kMagic);
+    std::memcpy(header.digest, digest.constData(), kDigestSize);
+    header.sourceSize = sourceSize;
+    header.width = image.width();
+    header.height = image.height();
+    header.format = image.format();
+    header.bytesPerLine = int(image.bytesPerLine());
+
+    QDir().mkpath(QFileInfo(cacheFile).absolutePath());
+    QSaveFile file(cacheFile);
+    if (!file.open(QIODevice::WriteOnly)) return;
+    const bool written =
+        file.write(reinterpret_cast<const char*>(&header), sizeof header) ==
+            qint64(sizeof header) &&
+        file.write(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()) ==
+            image.sizeInBytes();
+    if (written) {
+        file.commit();
+    } else {
+        file.cancelWriting();
+    }
+}
+
+Picture Decode(QImageReader& reader) {
+    reader.setAutoTransform(false);
+    Picture picture{reader.read(), QString()};
+    if (picture.image.isNull()) {
+        picture.error = reader.errorString();
+    } else if (picture.image.format() == QImage::Format_RGB32) {
+        picture.image.convertTo(QImage::Format_RGB888);
+    }
+    return picture;
+}
+
+}  // namespace
+
+Picture ReadPicture(const QString& path, const QString& cacheFile) {
+    QFile source(path);
+    if (cacheFile.isEmpty() || !source.open(QIODevice::ReadOnly)) {
+        QImageReader reader(path);  // gives the reason when the file cannot be read
+        return Decode(reader);
+    }
+    QByteArray bytes = source.readAll();
+    const QByteArray digest = QCryptographicHash::hash(bytes, kDigest);
+    if (QImage cached = ReadCache(cacheFile, digest, bytes.size()); !cached.isNull()) {
+        return {std::move(cached), QString()};
+    }
+    // Decoded from the bytes the digest was taken of, in case the file changes meanwhile.
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    Picture picture = Decode(reader);
+    if (!picture.image.isNull()) WriteCache(cacheFile, digest, bytes.size(), picture.image);
+    return picture;
+}
+
+}  // namespace calvora
