@@ -13,6 +13,7 @@ class Window : public QWidget {
     void paintEvent(QPaintEvent* event) override {
         QWidget::paintEvent(event);
         QTimer::singleShot(0, qApp, [] {
+            std::fprintf(stderr, "painted_at_us=%lld\n", calvora::WallClockMicroseconds());
             std::fprintf(stderr, "peak_rss_kb=%s\n", calvora::PeakResidentKilobytes().constData());
             QCoreApplication::quit();
         });

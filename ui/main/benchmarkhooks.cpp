@@ -19,6 +19,7 @@ class ExitWhenPainted : public QObject {
             m_done = true;
             // After the paint has finished, so the figure includes it.
             QTimer::singleShot(0, qApp, [] {
+                std::fprintf(stderr, "painted_at_us=%lld\n", calvora::WallClockMicroseconds());
                 std::fprintf(stderr, "peak_rss_kb=%s\n", PeakResidentKilobytes().constData());
                 QCoreApplication::quit();
             });

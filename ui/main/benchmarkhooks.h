@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <chrono>
 
 namespace calvora {
 
@@ -27,9 +28,17 @@ inline QByteArray PeakResidentKilobytes() {
     return ResidentKilobytes("VmHWM");
 }
 
+// The wall clock in microseconds since 1970, for a benchmark that compares it with the moment it
+// started the program.
+inline long long WallClockMicroseconds() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 // For --exit-after: "shown" ends the program once the board has been painted, "synced" once
 // the synchronisation has ended, "points" once the points table it opens has been built; each
-// prints the peak memory (and how the load ended) to stderr. Anything else installs nothing.
+// prints the peak memory (and how the load ended) to stderr, "shown" also when the paint ended. Anything else installs nothing.
 void EndProgramAfter(const QString& moment, FrmMain* window);
 
 }  // namespace calvora
