@@ -10,7 +10,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp build/calvora resources/artwork.jpg "$work/"
 build/bench/static_board sample/calvora/calvoramatches.xml "$work/artwork.jpg" >"$work/board.html"
-export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} TZ=UTC
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} TZ=UTC XDG_CACHE_HOME=$work/cache
 
 # Every process of a tree, the root first.
 tree() {
@@ -47,7 +47,7 @@ chromium=(chromium --headless --no-sandbox --disable-gpu --disable-quic --no-fir
   --user-data-dir="$work/profile" --window-size=1000,725 --screenshot="$work/shot.png"
   "file://$work/board.html")
 calvora=("$work/calvora" --feed-server "$PWD/sample" --exit-after synced)
-"${calvora[@]}" 2>/dev/null || true  # writes the artwork file once
+"${calvora[@]}" 2>/dev/null || true  # writes the artwork file and fills the cache once
 
 for ((i = 0; i < runs; i++)); do
   cpu_ms "${calvora[@]}" >>"$work/calvora.cpu"
