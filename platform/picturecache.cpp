@@ -19,6 +19,9 @@ constexpr char kMagic[8] = {'C', 'A', 'L', 'V', 'P', 'I', 'X', '1'};
 constexpr auto kDigest = QCryptographicHash::Blake2b_256;  // 0.25 ms for the artwork's 165 KB
 constexpr int kDigestSize = 32;
 constexpr qint32 kLargestSide = 16384;
+// A picture file is read whole to take its digest; a larger one (no picture anyone puts behind
+// the board) is decoded straight from the file, as without a cache.
+constexpr qint64 kLargestCachedSource = 32 * 1024 * 1024;
 
 struct Header {
     char magic[8];
@@ -112,7 +115,8 @@ Picture Decode(QImageReader& reader) {
 
 Picture ReadPicture(const QString& path, const QString& cacheFile) {
     QFile source(path);
-    if (cacheFile.isEmpty() || !source.open(QIODevice::ReadOnly)) {
+    if (cacheFile.isEmpty() || !source.open(QIODevice::ReadOnly) ||
+        source.size() > kLargestCachedSource) {
         QImageReader reader(path);  // gives the reason when the file cannot be read
         return Decode(reader);
     }

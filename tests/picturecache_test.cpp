@@ -143,6 +143,19 @@ TEST_F(PictureCacheTest, APictureWithAColourTableIsShownButNotCached) {
     EXPECT_FALSE(QFileInfo::exists(cache));
 }
 
+TEST_F(PictureCacheTest, AHugeFileIsShownButNotReadWholeForTheCache) {
+    // The artwork followed by a 4 GiB hole: reading it whole to take a digest would take
+    // seconds and as much memory. The decoder stops at the picture's end.
+    {
+        QFile huge(picture);
+        ASSERT_TRUE(huge.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(huge.resize(qint64(4) << 30));
+    }
+    const Picture read = ReadPicture(picture, cache);
+    EXPECT_EQ(read.image, decoded());
+    EXPECT_FALSE(QFileInfo::exists(cache));
+}
+
 TEST_F(PictureCacheTest, AnUnreadablePictureGivesTheDecodersReason) {
     const std::function<void()> spoil[] = {
         [&] { ASSERT_TRUE(QFile::remove(picture)); },
