@@ -115,12 +115,19 @@ Picture Decode(QImageReader& reader) {
 
 Picture ReadPicture(const QString& path, const QString& cacheFile) {
     QFile source(path);
-    if (cacheFile.isEmpty() || !source.open(QIODevice::ReadOnly) ||
-        source.size() > kLargestCachedSource) {
+    QByteArray bytes;
+    bool readable = !cacheFile.isEmpty() && source.open(QIODevice::ReadOnly) &&
+                    source.size() <= kLargestCachedSource;
+    if (readable) {
+        // Bounded also where the size is not known in advance (a device, a pipe).
+        const qint64 size = source.size();
+        bytes = source.read(size > 0 ? size + 1 : kLargestCachedSource + 1);
+        readable = bytes.size() <= kLargestCachedSource;
+    }
+    if (!readable) {
         QImageReader reader(path);  // gives the reason when the file cannot be read
         return Decode(reader);
     }
-    QByteArray bytes = source.readAll();
     const QByteArray digest = QCryptographicHash::hash(bytes, kDigest);
     if (QImage cached = ReadCache(cacheFile, digest, bytes.size()); !cached.isNull()) {
         return {std::move(cached), QString()};
