@@ -53,6 +53,9 @@ void HttpTestServer::flood(QTcpSocket* socket, const QString& path, const QByteA
     static const QByteArray chunk(64 * 1024, ' ');
     const qint64 headBytes = head.size();
     m_bytesSent[path] = 0;
+    // A small fixed send buffer: what the count holds beyond the client's own buffers is then
+    // 64 KiB, not the up to 4 MiB the kernel would grow it to.
+    socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, 64 * 1024);
     auto queued = std::make_shared<qint64>(0);   // body bytes handed to the socket
     auto written = std::make_shared<qint64>(0);  // head and body bytes the kernel took
     auto topUp = [socket, queued, bodyBytes] {
