@@ -2,9 +2,13 @@
 
 #include <QCoreApplication>
 
+#include "tests/support/endingthreads.h"
+
 // GoogleTest with a Qt application object, for tests that need an event loop.
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    calvora::test::waitForEndingNetworkThreads();
+    return result;
 }

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <cstdlib>
 
+#include "tests/support/endingthreads.h"
+
 // GoogleTest with a widget application on Qt's offscreen platform, in UTC so that kick-off
 // times come out the same on every machine.
 int main(int argc, char** argv) {
@@ -10,5 +12,7 @@ int main(int argc, char** argv) {
     setenv("TZ", "UTC", 1);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    calvora::test::waitForEndingNetworkThreads();
+    return result;
 }
