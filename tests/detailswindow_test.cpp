@@ -207,8 +207,10 @@ TEST_F(DetailsWindowTest, ProgramEndsWhenItsLastWindowCloses) {
         details->close();
     });
     QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(3); });
+    // The details close a while after the board has gone, not at a fixed time: on a loaded
+    // machine both timers could come due in the same pass, before the board's deletion.
+    QObject::connect(board, &QObject::destroyed, [&] { closeDetails.start(300); });
     closeBoard.start(100);
-    closeDetails.start(400);
     watchdog.start(5000);
     EXPECT_EQ(QCoreApplication::exec(), 0);
     EXPECT_TRUE(runningWithoutBoard);
