@@ -26,7 +26,11 @@ ProgramRun runProgram(const QString& program, const QString& feedServer) {
     process.setProcessEnvironment(env);
     process.start(program, {"--feed-server", feedServer, "--exit-after", "synced"});
     EXPECT_TRUE(process.waitForFinished(30000));
-    return {QString::fromLocal8Bit(process.readAllStandardError())};
+    const QString output = QString::fromLocal8Bit(process.readAllStandardError());
+    // Under the sanitizers a report ends the program with another exit code.
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << output.toStdString();
+    EXPECT_EQ(process.exitCode(), 0) << output.toStdString();
+    return {output};
 }
 
 // A copy of the program with the module at `moduleDir` (relative to the program's folder).
