@@ -316,6 +316,7 @@ TEST_F(MainWindowTest, UnreachableOrSilentServerGivesTheTroubleText) {
     for (const bool silent : {false, true}) {
         SCOPED_TRACE(silent ? "silent" : "unreachable");
         MainWindowSettings s = settings();
+        s.feedTimeoutMs = 500;
         if (silent) {
             server.route(kMatchesFeedPath, {200, {}, {}, HttpTestServer::Behaviour::StallAtStart});
         } else {

@@ -44,7 +44,9 @@ class WindowTest : public ::testing::Test {
             openedLinks << address;
             return false;  // as when no browser is installed
         };
-        s.feedTimeoutMs = 500;
+        // Room for a slow machine (the first fetch also loads the HTTP module), well inside the
+        // tests' 5 s waits; the test of a silent server sets a short one of its own.
+        s.feedTimeoutMs = 3000;
         return s;
     }
 
