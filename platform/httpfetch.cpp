@@ -22,7 +22,7 @@ StartFunction loadModule(QString* why) {
     const QStringList candidates = {
         dir + QStringLiteral("/libcalvora_http.so"),
         dir + QStringLiteral("/../libcalvora_http.so"),
-        dir + QStringLiteral("/../lib/calvora/libcalvora_http.so"),
+        InstalledHttpModule(dir),
     };
     QStringList problems;
     for (const QString& path : candidates) {
@@ -40,6 +40,10 @@ StartFunction loadModule(QString* why) {
 }
 
 }  // namespace
+
+QString InstalledHttpModule(const QString& programFolder) {
+    return programFolder + QStringLiteral("/../lib/calvora/libcalvora_http.so");
+}
 
 HttpFetch* StartHttpFetch(const HttpFetch::Request& request, QObject* parent, QString* why) {
     const StartFunction start = loadModule(why);

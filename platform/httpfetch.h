@@ -35,6 +35,11 @@ class HttpFetch : public QObject {
     void networkError(const QString& why);
 };
 
+// Where the HTTP module of a program installed in a prefix lies, for the program in
+// `programFolder`. Its presence is also what tells an installed program from the build tree or a
+// portable copy.
+QString InstalledHttpModule(const QString& programFolder);
+
 // Starts a fetch through the HTTP module, loading the module on the first call. The parent (not
 // null) owns the fetch and the network connections it makes. Null, with the reason in *why,
 // when the module cannot be found or loaded.

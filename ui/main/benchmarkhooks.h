@@ -38,7 +38,8 @@ inline long long WallClockMicroseconds() {
 
 // For --exit-after: "shown" ends the program once the board has been painted, "synced" once
 // the synchronisation has ended, "points" once the points table it opens has been built; each
-// prints the peak memory (and how the load ended) to stderr, "shown" also when the paint ended. Anything else installs nothing.
+// prints the peak memory (and how the load ended) to stderr, "shown" also when the paint
+// ended. Anything else installs nothing.
 void EndProgramAfter(const QString& moment, FrmMain* window);
 
 }  // namespace calvora

@@ -8,6 +8,8 @@
 #include <QUrl>
 #include <cctype>
 
+#include "platform/httpfetch.h"
+
 namespace calvora {
 
 namespace {
@@ -183,8 +185,7 @@ std::optional<QString> ConfiguredFeedServer() {
 QString ProgramFilesFolder(const QString& programFolder, const QString& userDataFolder) {
     // An installed program (its HTTP module in ../lib/calvora) never writes into its prefix,
     // not even when root runs it and could.
-    const bool installed =
-        QFileInfo::exists(programFolder + QStringLiteral("/../lib/calvora/libcalvora_http.so"));
+    const bool installed = QFileInfo::exists(InstalledHttpModule(programFolder));
     if (!installed && QFileInfo(programFolder).isWritable()) return programFolder;
     QDir().mkpath(userDataFolder);
     return userDataFolder;
