@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/fontlist.h"
 #include "platform/shell.h"
 #include "ui/main/benchmarkhooks.h"
 #include "ui/main/commandline.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
+    const calvora::FontListReader fontList;
     // Ties the windows to the desktop entry, so the desktop shows its name and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(CALVORA_APP_ID));
 
