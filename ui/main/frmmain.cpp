@@ -76,7 +76,7 @@ FrmMain::FrmMain(MainWindowSettings settings, QWidget* parent)
     createBoard();
 
     Timer1.setSingleShot(true);
-    Timer1.setInterval(1000);
+    Timer1.setInterval(m_settings.startDelayMs);
     connect(&Timer1, &QTimer::timeout, this, &FrmMain::SyncGameInfo);
     m_feed = new StatusLineFeed(lblBr, kWaitingText, m_settings.feedTimeoutMs, this);
     connect(m_feed, &StatusLineFeed::finished, this, &FrmMain::onMatchesLoaded);

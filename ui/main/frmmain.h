@@ -36,6 +36,7 @@ struct MainWindowSettings {
     std::function<std::string(std::int64_t)> offsetAt;
     int feedTimeoutMs = FeedLoader::kDefaultTimeoutMs;
     int refreshMinutes = 0;  // 0: the board is synchronised once, as at every plain start
+    int startDelayMs = 1000;  // from the end of start-up to the first synchronisation
 };
 
 // The main window: the board with its 64 match slots over the artwork.
