@@ -10,11 +10,6 @@ namespace {
 
 constexpr const char* kNoResult = "NA";
 
-// The board reads the fields before the notes, which only the details show.
-constexpr std::size_t kBoardFields = 8;
-static_assert(FieldTable<MatchFields>::elements[kBoardFields - 1].member ==
-              &MatchFields::team2score);
-
 }  // namespace
 
 FillOutcome FillBoard(const FeedDocument& matchDoc, const KickoffOffsets& offsets, BoardSink& board,
@@ -37,7 +32,7 @@ FillOutcome FillBoard(const FeedDocument& matchDoc, const KickoffOffsets& offset
             result.description = std::move(why);
             return result;
         };
-        const RecordChildren<MatchFields, kBoardFields> fields(match);
+        const RecordChildren<MatchFields> fields(match);
         auto missing = [&](const char* element) {
             return stop(FillStop::MissingChild, std::string("no \"") + element + "\" element");
         };
@@ -54,7 +49,7 @@ FillOutcome FillBoard(const FeedDocument& matchDoc, const KickoffOffsets& offset
                                                         std::to_string(n) +
                                                         ", the count of match elements");
         }
-        matchNodes.store(static_cast<std::size_t>(*number), match);
+        matchNodes.store(static_cast<std::size_t>(*number), fields.fields());
 
         // The venue and the team names are not shown on the board, but a match without them
         // is as bad as one without a date.

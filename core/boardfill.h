@@ -7,6 +7,7 @@
 #include "core/feeddocument.h"
 #include "core/kickoffoffsets.h"
 #include "core/outcome.h"
+#include "core/records.h"
 
 namespace calvora {
 
@@ -22,23 +23,26 @@ class BoardSink {
     virtual void setScores(int slot, const std::string& first, const std::string& second) = 0;
 };
 
-// Match elements by match number, entries 1 to n; empty until a feed has loaded.
+// The fields of each filed match by match number, entries 1 to n; empty until a feed has loaded.
+// Values, so that they outlive the feed document they were read from.
 class MatchTable {
   public:
-    void reset(std::size_t count) { m_entries.assign(count, FeedRecord()); }
+    void reset(std::size_t count) { m_entries.assign(count, std::nullopt); }
     std::size_t size() const { return m_entries.size(); }
     bool has(long long number) const {
         return number >= 1 && static_cast<std::size_t>(number) <= m_entries.size() &&
-               !m_entries[number - 1].isNull();
+               m_entries[number - 1].has_value();
     }
-    // The element filed under `number`; a null record when there is none.
-    FeedRecord at(long long number) const {
-        return has(number) ? m_entries[number - 1] : FeedRecord();
+    // The match filed under `number`; null when there is none.
+    const MatchFields* at(long long number) const {
+        return has(number) ? &*m_entries[number - 1] : nullptr;
     }
-    void store(std::size_t number, FeedRecord record) { m_entries[number - 1] = record; }
+    void store(std::size_t number, MatchFields fields) {
+        m_entries[number - 1] = std::move(fields);
+    }
 
   private:
-    std::vector<FeedRecord> m_entries;
+    std::vector<std::optional<MatchFields>> m_entries;
 };
 
 // Why a filling stopped before the end of the feed.
@@ -58,8 +62,9 @@ struct FillOutcome : Outcome<FillStop> {
     int matchesFilled = 0;  // match elements handled completely
 };
 
-// Files every match element of a loaded matches feed under its number and writes the board
-// cells. The first failing step ends the filling; everything written before it stays.
+// Files the fields of every match element of a loaded matches feed under its number (a missing
+// field stays empty) and writes the board cells. The first failing step ends the filling;
+// everything written before it stays.
 [[nodiscard]] FillOutcome FillBoard(const FeedDocument& matchDoc, const KickoffOffsets& offsets,
                                     BoardSink& board, MatchTable& matchNodes);
 

@@ -28,6 +28,13 @@ inline constexpr int kBoardHeight = 700;
 inline constexpr int kRowPitch = 20;
 inline constexpr int kCellWidth = 33, kCellHeight = 16, kScoreSize = 17;
 
+// The board's controls outside the match slots.
+inline constexpr Rect kGroupLetterPatch{810, 291, 13, 12};  // the "H" on the eighth group's bar
+inline constexpr Rect kPointsTableButton{343, 637, 104, 40};
+inline constexpr Rect kInstructionText{281, 80, 349, 32};
+inline constexpr Rect kStatusLine{313, 41, 352, 31};
+inline constexpr Rect kCreditHotspot{464, 680, 169, 17};  // over the credit line
+
 // Every block but the final, in board order (groups A to H, then the knock-out rounds).
 const std::vector<BoardBlock>& BoardBlocks();
 

@@ -25,8 +25,8 @@ DetailsText BuildDetailsText(const MatchFields& f, const std::optional<std::stri
 
 DetailsText ComposeMatchDetails(const MatchTable& matchNodes, int slot,
                                 const KickoffOffsets& offsets) {
-    const MatchFields f =
-        RecordChildren<MatchFields>(matchNodes.at(static_cast<long long>(slot) + 1)).fields();
+    const MatchFields* filed = matchNodes.at(static_cast<long long>(slot) + 1);
+    const MatchFields f = filed ? *filed : MatchFields{};
     const std::string offset = offsets.forKickoff(f.date, f.time);
     const LocalKickoff local = ConvertKickoff(f.date, f.time, offset, false);
     std::optional<std::string> localDate;

@@ -80,7 +80,8 @@ TEST(FillBoard, SampleTournamentFillsEverySlot) {
     for (int slot = 0; slot < kSlotCount; ++slot) {
         SCOPED_TRACE(slot);
         EXPECT_EQ(board.score1[slot].has_value(), slot < 40);
-        EXPECT_EQ(nodes.at(slot + 1).childText("number"), std::to_string(slot + 1));
+        ASSERT_NE(nodes.at(slot + 1), nullptr);
+        EXPECT_EQ(nodes.at(slot + 1)->number, std::to_string(slot + 1));
     }
 }
 
@@ -90,7 +91,8 @@ TEST(FillBoard, OrderOfElementsDoesNotMatterAndNumbersPickTheSlot) {
     EXPECT_EQ(f->board.time[0], "11.00");
     EXPECT_EQ(f->board.time[1], "12.00");
     EXPECT_EQ(f->board.time[2], "10.00");
-    EXPECT_EQ(f->nodes.at(3).childText("time"), "10.00");
+    ASSERT_NE(f->nodes.at(3), nullptr);
+    EXPECT_EQ(f->nodes.at(3)->time, "10.00");
     EXPECT_FALSE(f->board.date[3]);
 }
 
@@ -219,12 +221,31 @@ TEST(FillBoard, ScoresShowOnlyWhenNeitherIsTheExactPlaceholder) {
     }
 }
 
+// The filed matches are values: the details of a slot read the same after the feed document is
+// gone, also for a match that stopped the filling with a child missing.
+TEST(FillBoard, FiledMatchesOutliveTheirDocument) {
+    auto f = fill(match("1", "10.00", "2", "1") +
+                      "<match><number>2</number><venue>V</venue><date>11-06-2027</date>"
+                      "<time>12.00</time><team1>C</team1><matchnotes>n</matchnotes></match>",
+                  kUtc);
+    EXPECT_EQ(f->outcome.kind, FillStop::MissingChild);
+    const std::string first = ComposeMatchDetails(f->nodes, 0, kUtc).text;
+    const std::string second = ComposeMatchDetails(f->nodes, 1, kUtc).text;
+    ASSERT_TRUE(f->doc.parse("<other/>"));  // the elements they were read from are gone
+    EXPECT_EQ(ComposeMatchDetails(f->nodes, 0, kUtc).text, first);
+    EXPECT_EQ(ComposeMatchDetails(f->nodes, 1, kUtc).text, second);
+    EXPECT_EQ(second,
+              "Match Number : 2\r\nVenue :V\r\nDate/Time : 11-06-2027 - 12.00\r\n"
+              "C vs  [ - ]\r\n\r\nn\r\n");
+}
+
 TEST(FillBoard, LaterDuplicateOverwritesButScoresOnlyWithAResult) {
     const auto f = fill(match("1", "10.00", "3", "0") + match("1", "12.00", "NA", "NA"), kUtc);
     EXPECT_TRUE(f->outcome);
     EXPECT_EQ(f->board.time[0], "12.00");
     EXPECT_EQ(f->board.score1[0], "3");
-    EXPECT_EQ(f->nodes.at(1).childText("time"), "12.00");
+    ASSERT_NE(f->nodes.at(1), nullptr);
+    EXPECT_EQ(f->nodes.at(1)->time, "12.00");
 }
 
 // The first of two same-named children counts, for the board, the details and the points page.

@@ -50,7 +50,9 @@ MatchTable tableOf(FeedDocument& doc, const std::string& matches) {
     MatchTable table;
     const auto records = doc.matches();
     table.reset(records.size());
-    for (std::size_t i = 0; i < records.size(); ++i) table.store(i + 1, records[i]);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        table.store(i + 1, RecordChildren<MatchFields>(records[i]).fields());
+    }
     return table;
 }
 

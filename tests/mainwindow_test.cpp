@@ -73,13 +73,9 @@ TEST_F(MainWindowTest, WindowFrameSizeAndPlace) {
     EXPECT_EQ(w.picture()->geometry(), QRect(0, 0, 1000, 725));
 }
 
-TEST_F(MainWindowTest, DesignLooksBeforeStartUpAndRunTimeLooksAfter) {
+// Every control is built in the looks it keeps: start-up only adds the artwork under them.
+TEST_F(MainWindowTest, BoardIsBuiltInTheLooksItKeeps) {
     FrmMain w(settings());
-    // Design: cells with a border on the window background, score boxes left-aligned.
-    EXPECT_EQ(w.dateCell(0)->frameShape(), QFrame::Box);
-    EXPECT_EQ(w.firstScoreBox(0)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
-    EXPECT_TRUE(w.pointsTableButton()->text().isEmpty());
-    ASSERT_TRUE(w.load());
 
     const QColor board(234, 254, 155);
     const QColor white = QGuiApplication::palette().color(QPalette::Base);
@@ -143,6 +139,12 @@ TEST_F(MainWindowTest, DesignLooksBeforeStartUpAndRunTimeLooksAfter) {
     EXPECT_EQ(credit->geometry(), QRect(464, 680, 169, 17));
     EXPECT_TRUE(credit->text().isEmpty());
     EXPECT_FALSE(opaque(credit));
+
+    ASSERT_TRUE(w.load());
+    EXPECT_EQ(w.dateCell(0)->frameShape(), QFrame::NoFrame);
+    EXPECT_EQ(w.firstScoreBox(0)->alignment(), Qt::AlignCenter);
+    EXPECT_EQ(w.pointsTableButton()->text().split('\n'), QStringList({"", "Points Table"}));
+    EXPECT_EQ(background(w.groupLetterPatch()), QColor(255, 197, 17));
 
     // What is drawn: the cells on the board's colour over the artwork's printed date and time,
     // white score boxes inside their border, the patch on the bar colour, the button orange.

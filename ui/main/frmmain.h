@@ -4,7 +4,6 @@
 #include <QString>
 #include <QTimer>
 #include <QWidget>
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,11 +11,12 @@
 #include <string>
 
 #include "core/boardfill.h"
-#include "core/feeddocument.h"
 #include "platform/feedloader.h"
 #include "platform/programfiles.h"
 #include "ui/details/form1.h"
 #include "ui/main/boardlabel.h"
+#include "ui/main/boardnavigation.h"
+#include "ui/main/boardwidgets.h"
 #include "ui/points/form2.h"
 #include "ui/statusfeed.h"
 
@@ -35,12 +35,13 @@ struct MainWindowSettings {
     // the system's zone; a test puts a zone of its own here.
     std::function<std::string(std::int64_t)> offsetAt;
     int feedTimeoutMs = FeedLoader::kDefaultTimeoutMs;
-    int refreshMinutes = 0;  // 0: the board is synchronised once, as at every plain start
+    int refreshMinutes = 0;   // 0: the board is synchronised once, as at every plain start
     int startDelayMs = 1000;  // from the end of start-up to the first synchronisation
 };
 
-// The main window: the board with its 64 match slots over the artwork.
-class FrmMain : public QWidget, private BoardSink {
+// The main window: the board with its 64 match slots over the artwork. It starts up, keeps the
+// board synchronised with the matches feed and opens the details and points windows.
+class FrmMain : public QWidget {
     Q_OBJECT
   public:
     explicit FrmMain(MainWindowSettings settings, QWidget* parent = nullptr);
@@ -56,9 +57,10 @@ class FrmMain : public QWidget, private BoardSink {
     void ShowMatchDetails(int k);
     void ShowPointsTable();
 
-    // Synchronises the board again (F5, and the --refresh timer). While a synchronisation runs
-    // the request joins it.
-    void refresh();
+    // Synchronises the board with the matches feed: the start-up timer, F5 and the --refresh
+    // timer all come here. While a synchronisation runs the request joins it.
+    void SyncGameInfo();
+    void refresh() { SyncGameInfo(); }
 
     QString artworkPath() const;
     const std::string& offsetText() const { return localOffset; }
@@ -70,16 +72,16 @@ class FrmMain : public QWidget, private BoardSink {
     Form2* pointsWindow() const { return m_form2; }
 
     // The board's controls, for the windows and tests that need them.
-    BoardLabel* dateCell(int k) const { return lblDate.at(k); }
-    BoardLabel* timeCell(int k) const { return lblTime.at(k); }
-    BoardLabel* firstScoreBox(int k) const { return Label2.at(k); }
-    BoardLabel* secondScoreBox(int k) const { return Label3.at(k); }
-    BoardLabel* creditHotspot() const { return Label1; }
-    QLabel* instructionText() const { return Label4; }
-    BoardLabel* pointsTableButton() const { return Label5; }
-    QLabel* groupLetterPatch() const { return Label6; }
-    QLabel* statusLine() const { return lblBr; }
-    QLabel* picture() const { return Picture1; }
+    BoardLabel* dateCell(int k) const { return m_board->lblDate.at(k); }
+    BoardLabel* timeCell(int k) const { return m_board->lblTime.at(k); }
+    BoardLabel* firstScoreBox(int k) const { return m_board->Label2.at(k); }
+    BoardLabel* secondScoreBox(int k) const { return m_board->Label3.at(k); }
+    BoardLabel* creditHotspot() const { return m_board->Label1; }
+    QLabel* instructionText() const { return m_board->Label4; }
+    BoardLabel* pointsTableButton() const { return m_board->Label5; }
+    QLabel* groupLetterPatch() const { return m_board->Label6; }
+    QLabel* statusLine() const { return m_board->lblBr; }
+    QLabel* picture() const { return m_board->Picture1; }
     QTimer* syncTimer() { return &Timer1; }
     QTimer* refreshTimer() { return &m_refreshTimer; }
 
@@ -91,47 +93,26 @@ class FrmMain : public QWidget, private BoardSink {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void createBoard();
-    void clearSlots();
-    void updateSlotNames();
-    void startKeyboardUse();
-    void moveFocus(int slot, int key);
-    void FixScreenScale(qreal logicalDpi);
-    void SyncGameInfo();
     void onMatchesLoaded(bool ok);
+    void showDetailsOf(int slot);
     KickoffOffsets kickoffOffsets() const;
 
-    void setDateCell(int slot, const std::string& text) override;
-    void setTimeCell(int slot, const std::string& text) override;
-    void setScores(int slot, const std::string& first, const std::string& second) override;
-
     MainWindowSettings m_settings;
-
-    QLabel* Picture1 = nullptr;
-    std::array<BoardLabel*, kSlotCount> lblDate{}, lblTime{}, Label2{}, Label3{};
-    BoardLabel* Label1 = nullptr;
-    BoardLabel* Label4 = nullptr;
-    BoardLabel* Label5 = nullptr;  // a PushLabel
-    BoardLabel* Label6 = nullptr;
-    BoardLabel* lblBr = nullptr;
+    std::unique_ptr<BoardWidgets> m_board;
+    BoardNavigation* m_navigation = nullptr;
     QTimer Timer1;
+    QTimer m_refreshTimer;
+    StatusLineFeed* m_feed = nullptr;
 
     std::string localOffset;
-    std::unique_ptr<FeedDocument> matchDoc;
     MatchTable matchNodes;
     FillOutcome m_lastFill;
-    StatusLineFeed* m_feed = nullptr;
 
     QPointer<Form1> m_form1;
     QPointer<Form2> m_form2;
     int m_detailsSlot = -1;  // the slot the details window shows
-    std::array<bool, kSlotCount> m_scored{};
-    QTimer m_refreshTimer;
-    bool m_syncStarted = false;
-    bool m_keyboardInUse = false;
 };
 
 }  // namespace calvora
