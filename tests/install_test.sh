@@ -55,8 +55,11 @@ run() {  # HOME PROGRAM MOMENT: prints what the program says on standard error
 
 find "$stage" -printf '%p %s %T@\n' | sort >"$work/stage.before"
 home=$work/home
-run "$home" "$stage/bin/calvora" synced | grep -q "feed_loaded=1" || fail "the installed program did not synchronise"
-run "$home" "$stage/bin/calvora" points | grep -q "points_built=1" || fail "the installed program built no points table"
+# Read whole before looking: a grep that stops at the line would cut the program off mid-write.
+said=$(run "$home" "$stage/bin/calvora" synced)
+grep -q "feed_loaded=1" <<<"$said" || fail "the installed program did not synchronise"
+said=$(run "$home" "$stage/bin/calvora" points)
+grep -q "points_built=1" <<<"$said" || fail "the installed program built no points table"
 data=$home/.local/share/Calvora
 [[ -s $data/kelinterface.jpg ]] || fail "no board picture in $data"
 [[ -s $data/out.html ]] || fail "no out.html in $data"
@@ -70,7 +73,8 @@ cp "$stage/bin/calvora" "$portable/"
 chown -R "$owner" "$portable"
 chmod 755 "$portable"
 home2=$work/home2
-run "$home2" "$portable/calvora" points | grep -q "points_built=1" || fail "the portable copy built no points table"
+said=$(run "$home2" "$portable/calvora" points)
+grep -q "points_built=1" <<<"$said" || fail "the portable copy built no points table"
 [[ -s $portable/kelinterface.jpg && -s $portable/out.html ]] || fail "the portable copy's files are not beside it"
 [[ ! -e $home2/.local/share/Calvora ]] || fail "the portable copy wrote into the home folder"
 echo "installed, validated, and ran read-only from $stage: 1 passed, 0 failed"

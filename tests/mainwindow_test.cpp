@@ -42,10 +42,20 @@ bool opaque(QLabel* label) {
     return label->autoFillBackground();
 }
 
-TEST(CentredTopLeft, HalvesTheSpareRoomAndNeverClamps) {
-    EXPECT_EQ(CentredTopLeft(QRect(0, 0, 1920, 1080), QSize(1000, 725)), QPoint(460, 177));
-    EXPECT_EQ(CentredTopLeft(QRect(0, 0, 800, 600), QSize(1000, 725)), QPoint(-100, -63));
-    EXPECT_EQ(CentredTopLeft(QRect(1920, 0, 1280, 1024), QSize(1000, 725)), QPoint(2060, 149));
+TEST(CentredTopLeft, HalvesTheSpareRoomAndKeepsTheTitleBarInTheWorkArea) {
+    const struct {
+        QRect workArea;
+        QPoint topLeft;
+    } cases[] = {
+        {{0, 0, 1920, 1080}, {460, 177}}, {{1920, 0, 1280, 1024}, {2060, 149}},
+        {{0, 32, 1366, 736}, {183, 37}},  // a top panel
+        {{0, 0, 1280, 680}, {140, 0}},    // a bottom panel: the window starts at the top
+        {{0, 0, 800, 600}, {0, 0}},       {{10, 27, 1014, 543}, {17, 27}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.workArea.height());
+        EXPECT_EQ(CentredTopLeft(c.workArea, QSize(1000, 725)), c.topLeft);
+    }
 }
 
 TEST_F(MainWindowTest, WindowFrameSizeAndPlace) {
@@ -58,7 +68,8 @@ TEST_F(MainWindowTest, WindowFrameSizeAndPlace) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     QTest::qWait(20);
     EXPECT_EQ(w.windowTitle(), "Calvora");
-    EXPECT_TRUE(w.windowFlags().testFlag(Qt::Tool));
+    // A normal application window, for the task bar and the window switcher.
+    EXPECT_EQ(w.windowFlags() & Qt::WindowType_Mask, Qt::Window);
     EXPECT_TRUE(w.windowFlags().testFlag(Qt::WindowCloseButtonHint));
     EXPECT_FALSE(w.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(w.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));

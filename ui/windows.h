@@ -13,13 +13,15 @@ class QWidget;
 
 namespace calvora {
 
-// Where a window of the given outer size stands centred on a screen: halves of a pixel are
-// rounded down, and nothing keeps the window on the screen.
-QPoint CentredTopLeft(const QRect& screen, const QSize& outer);
+// Where a window of the given outer size stands centred in a work area (the screen less its
+// panels): halves of a pixel are rounded down. A window larger than the work area starts at its
+// top or left edge, so that the title bar can always be reached.
+QPoint CentredTopLeft(const QRect& workArea, const QSize& outer);
 
-// Centres the window's outer rectangle on the primary screen now, and once more right after it
-// is first shown, when the window manager has added its frame. With an outer size, the client
-// area is first fitted so that frame and client together measure exactly that.
+// Centres the window's outer rectangle in the primary screen's work area now, and once more
+// right after it is first shown, when the window manager has added its frame. With an outer
+// size, the client area is first fitted so that frame and client together measure exactly that;
+// on Wayland, where the program draws its own frame, the client area itself takes that size.
 void CentreOnPrimaryScreen(QWidget* window, QSize outerSize = {});
 
 inline QColor ToQColor(Rgb c) {
@@ -31,9 +33,14 @@ QFont ToQFont(const FontSpec& font);
 // Fills the window's background with the colour, as each window's load steps do.
 void SetBackground(QWidget* window, const QColor& colour);
 
-// The three windows' frame and icon: a small caption with a close box only, no taskbar entry.
-// Each one keeps the program running while it is open.
+// The board's frame and icon: an application window with a caption and a close box only.
+void MakeMainWindow(QWidget* window);
+
+// The details and points windows' frame and icon: a small caption with a close box only, no
+// taskbar entry. Each one keeps the program running while it is open. Shown, it stands over
+// `owner` (without belonging to it: it may outlive the board); over nothing with a null owner.
 void MakeToolWindow(QWidget* window);
+void ShowOver(QWidget* window, QWidget* owner);
 
 // Esc or Ctrl+W: what closes the details and points table windows.
 bool ClosesToolWindow(const QKeyEvent* event);

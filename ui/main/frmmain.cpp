@@ -29,7 +29,7 @@ FrmMain::FrmMain(MainWindowSettings settings, QWidget* parent)
     : QWidget(parent), m_settings(std::move(settings)) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Calvora"));
-    MakeToolWindow(this);
+    MakeMainWindow(this);
     setFixedSize(kOuterWidth, kOuterHeight);
 
     const qreal dpi = m_settings.logicalDpi ? *m_settings.logicalDpi
@@ -147,6 +147,14 @@ void FrmMain::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+void FrmMain::closeEvent(QCloseEvent* event) {
+    // The details and points windows outlive the board: no longer standing over it, they stay.
+    for (QWidget* window : {static_cast<QWidget*>(m_form1), static_cast<QWidget*>(m_form2)}) {
+        if (window) ShowOver(window, nullptr);
+    }
+    QWidget::closeEvent(event);
+}
+
 KickoffOffsets FrmMain::kickoffOffsets() const {
     if (m_settings.offsetAt) return KickoffOffsets(localOffset, m_settings.offsetAt);
     return KickoffOffsets(localOffset, [zone = LocalZoneSnapshot()](std::int64_t instant) {
@@ -158,9 +166,7 @@ void FrmMain::ShowMatchDetails(int k) {
     emit matchDetailsRequested(k);
     if (!m_form1) m_form1 = new Form1();  // no owner: it may outlive the board
     showDetailsOf(k);
-    m_form1->show();
-    m_form1->raise();
-    m_form1->activateWindow();
+    ShowOver(m_form1, this);
 }
 
 void FrmMain::showDetailsOf(int slot) {
@@ -177,9 +183,7 @@ void FrmMain::ShowPointsTable() {
         m_form2 = new Form2(
             {m_settings.feedServer, m_settings.programDirectory, m_settings.feedTimeoutMs});
     }
-    m_form2->show();
-    m_form2->raise();
-    m_form2->activateWindow();
+    ShowOver(m_form2, this);
 }
 
 }  // namespace calvora

@@ -93,6 +93,7 @@ class FrmMain : public QWidget {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     void onMatchesLoaded(bool ok);
