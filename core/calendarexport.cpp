@@ -95,6 +95,14 @@ icalproperty* xProperty(const char* name, const std::string& text) {
     return property;
 }
 
+std::string serialised(icalcomponent* component) {
+    char* text = icalcomponent_as_ical_string_r(component);
+    if (!text) return {};
+    std::string out = text;
+    icalmemory_free_buffer(text);
+    return out;
+}
+
 // What an earlier export said about one event.
 struct EarlierEvent {
     int sequence = 0;
@@ -202,6 +210,7 @@ CalendarExport ExportCalendar(const FeedDocument& matches, const std::optional<s
         calendar.get(),
         xProperty("X-WR-CALNAME", calendarText(team ? "Calvora: " + trimmed(*team) : "Calvora")));
 
+    std::string events;
     std::unordered_set<std::int64_t> numbers;
     for (std::size_t i = 0; i < reads.size(); ++i) {
         const MatchRead& m = reads[i];
@@ -277,7 +286,8 @@ CalendarExport ExportCalendar(const FeedDocument& matches, const std::optional<s
             }
         }
 
-        icalcomponent* event = icalcomponent_new(ICAL_VEVENT_COMPONENT);
+        const Component owner(icalcomponent_new(ICAL_VEVENT_COMPONENT));
+        icalcomponent* event = owner.get();
         icalcomponent_add_property(event, icalproperty_new_uid(uid.c_str()));
         icalcomponent_add_property(event, icalproperty_new_dtstamp(utcTime(now)));
         icalcomponent_add_property(event, icalproperty_new_dtstart(utcTime(*m.kickoff)));
@@ -295,15 +305,15 @@ CalendarExport ExportCalendar(const FeedDocument& matches, const std::optional<s
         icalproperty* digestProperty = icalproperty_new_x(digest.hex().c_str());
         icalproperty_set_x_name(digestProperty, kDigestProperty);
         icalcomponent_add_property(event, digestProperty);
-        icalcomponent_add_component(calendar.get(), event);
+        events += serialised(event);
         ++result.events;
     }
 
-    char* text = icalcomponent_as_ical_string_r(calendar.get());
-    if (text) {
-        result.text = text;
-        icalmemory_free_buffer(text);
-    }
+    // Each event is written as it is made and let go, so the whole calendar never exists as
+    // libical's tree: at the feed cap that tree took three times the parsed feed.
+    result.text = serialised(calendar.get());
+    const std::size_t end = result.text.rfind("END:VCALENDAR");
+    if (end != std::string::npos) result.text.insert(end, events);
     return result;
 }
 
