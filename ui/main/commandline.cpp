@@ -51,6 +51,28 @@ QString helpHint() {
     return QStringLiteral(" Try '%1 --help'.").arg(kProgram);
 }
 
+// --export-calendar and --team into the command; a reason when they do not go together.
+std::optional<QString> readCalendarOptions(const QCommandLineParser& parser,
+                                           const QCommandLineOption& exportCalendar,
+                                           const QCommandLineOption& team, CommandLine& command) {
+    if (parser.isSet(team)) {
+        if (!parser.isSet(exportCalendar)) {
+            return QStringLiteral("--team goes only with --export-calendar.");
+        }
+        if (parser.value(team).trimmed().isEmpty()) {
+            return QStringLiteral("--team needs the name of a team.");
+        }
+        command.team = parser.value(team);
+    }
+    if (!parser.isSet(exportCalendar)) return std::nullopt;
+    if (parser.value(exportCalendar).isEmpty()) {
+        return QStringLiteral("--export-calendar needs a file name, or - for standard output.");
+    }
+    command.action = CommandLine::Action::ExportCalendar;
+    command.calendarFile = parser.value(exportCalendar);
+    return std::nullopt;
+}
+
 }  // namespace
 
 QString ChooseFeedServer(const std::optional<QString>& option, const FeedServerSources& sources) {
@@ -118,7 +140,18 @@ CommandLine ParseCommandLine(const QStringList& arguments, const FeedServerSourc
                                                 "or points (the points table built)."),
                                  QStringLiteral("moment"));
     exitAfter.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({help, version, feedServer, refresh, exitAfter});
+    const QCommandLineOption exportCalendar(
+        QStringLiteral("export-calendar"),
+        QStringLiteral("Writes the matches as an iCalendar file (- for standard output) for a "
+                       "calendar program and ends, without a window: exit code 0 when written, 1 "
+                       "when the feed cannot be loaded or the file cannot be written."),
+        QStringLiteral("file"));
+    const QCommandLineOption team(
+        QStringLiteral("team"),
+        QStringLiteral("With --export-calendar: only the matches of this team (its name as in "
+                       "the feed, in any case)."),
+        QStringLiteral("name"));
+    parser.addOptions({help, version, feedServer, refresh, exportCalendar, team, exitAfter});
 
     CommandLine result;
     if (!parser.parse(arguments)) {
@@ -154,6 +187,11 @@ CommandLine ParseCommandLine(const QStringList& arguments, const FeedServerSourc
         return result;
     }
     result.feedServer = *server;
+    if (const auto failure = readCalendarOptions(parser, exportCalendar, team, result)) {
+        result.action = CommandLine::Action::Fail;
+        result.message = QStringLiteral("%1: %2%3").arg(kProgram, *failure, helpHint());
+        return result;
+    }
     result.exitAfter = parser.value(exitAfter);
     if (parser.isSet(refresh)) {
         bool number = false;

@@ -11,12 +11,14 @@ namespace calvora {
 
 // What the command line asks for, read before any window or display is touched.
 struct CommandLine {
-    enum class Action { Run, Help, Version, Fail };
+    enum class Action { Run, Help, Version, Fail, ExportCalendar };
     Action action = Action::Run;
     QString message;         // Fail: one line for standard error; Help, Version: the text to print
-    QString feedServer;      // Run: an http(s) address or an absolute folder path
+    QString feedServer;      // Run, ExportCalendar: an http(s) address or an absolute folder path
     QString exitAfter;       // Run: the benchmark hook's moment, usually empty
     int refreshMinutes = 0;  // Run: 0 synchronises once
+    QString calendarFile;    // ExportCalendar: the file to write, "-" for standard output
+    std::optional<QString> team;  // ExportCalendar: only this team's matches
 };
 
 // Where the feed server comes from when --feed-server is not given.

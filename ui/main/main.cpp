@@ -9,6 +9,7 @@
 #include "platform/fontlist.h"
 #include "platform/shell.h"
 #include "ui/main/benchmarkhooks.h"
+#include "ui/main/calendarcommand.h"
 #include "ui/main/commandline.h"
 #include "ui/main/frmmain.h"
 
@@ -52,6 +53,11 @@ int main(int argc, char** argv) {
         case calvora::CommandLine::Action::Fail:
             std::fprintf(stderr, "%s\n", qPrintable(command.message));
             return 2;
+        case calvora::CommandLine::Action::ExportCalendar: {
+            // No window: a core application needs no display.
+            QCoreApplication app(argc, argv);
+            return calvora::RunCalendarExport(command);
+        }
         case calvora::CommandLine::Action::Run:
             break;
     }

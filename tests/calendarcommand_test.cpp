@@ -1,0 +1,198 @@
+// calvora --export-calendar, run as a user would, with no display: what it writes, where, and
+// its exit codes and messages.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "tests/support/httptestserver.h"
+#include "tests/testdata.h"
+
+namespace {
+
+struct ExportRun {
+    int exitCode = -1;
+    QByteArray out, err;
+};
+
+ExportRun runExport(const QStringList& arguments) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // Nothing to show on: the export must not need it.
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
+    env.remove("CALVORA_FEED_SERVER");
+    process.setProcessEnvironment(env);
+    process.start(CALVORA_PROGRAM, arguments);
+    EXPECT_TRUE(process.waitForFinished(30000));
+    ExportRun run{process.exitCode(), process.readAllStandardOutput(),
+                  process.readAllStandardError()};
+    EXPECT_EQ(QProcess::NormalExit, process.exitStatus()) << run.err.toStdString();
+    return run;
+}
+
+int countEvents(const QByteArray& ics) {
+    return ics.count("BEGIN:VEVENT\r\n");
+}
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(CalendarCommand, WritesTheSampleToAFileAndToStandardOutput) {
+    const QTemporaryDir dir;
+    const QString file = dir.filePath("tournament.ics");
+    const ExportRun toFile =
+        runExport({"--feed-server", CALVORA_SAMPLE_DIR, "--export-calendar", file});
+    EXPECT_EQ(0, toFile.exitCode) << toFile.err.toStdString();
+    EXPECT_TRUE(toFile.err.isEmpty()) << toFile.err.toStdString();
+    EXPECT_TRUE(toFile.out.isEmpty());
+    const QByteArray written = readAll(file);
+    EXPECT_TRUE(written.startsWith("BEGIN:VCALENDAR\r\n"));
+    EXPECT_EQ(64, countEvents(written));
+
+    const ExportRun toOutput =
+        runExport({"--feed-server", CALVORA_SAMPLE_DIR, "--export-calendar", "-"});
+    EXPECT_EQ(0, toOutput.exitCode) << toOutput.err.toStdString();
+    EXPECT_EQ(64, countEvents(toOutput.out));
+    EXPECT_FALSE(QFile::exists("-"));
+}
+
+// Only DTSTAMP, the moment of the export, may differ between two exports of the same feed.
+TEST(CalendarCommand, ExportingAgainChangesNothingButTheStamps) {
+    const QTemporaryDir dir;
+    const QString file = dir.filePath("tournament.ics");
+    const QStringList arguments{"--feed-server", CALVORA_SAMPLE_DIR, "--export-calendar", file};
+    ASSERT_EQ(0, runExport(arguments).exitCode);
+    const QString first = QString::fromUtf8(readAll(file));
+    QThread::sleep(1);
+    ASSERT_EQ(0, runExport(arguments).exitCode);
+    const QString second = QString::fromUtf8(readAll(file));
+    const QRegularExpression stamp("DTSTAMP:[0-9TZ]+\r\n");
+    EXPECT_NE(first, second);
+    EXPECT_EQ(QString(first).remove(stamp), QString(second).remove(stamp));
+}
+
+TEST(CalendarCommand, LoadsAnHttpFeedAndKeepsOneTeam) {
+    HttpTestServerThread server;
+    ASSERT_TRUE(server.listening());
+    const QString sample = QString::fromStdString(samplePath("calvoramatches.xml"));
+    server.run([&] { server.server()->serveFile("/calvora/calvoramatches.xml", sample); });
+    const ExportRun run = runExport(
+        {"--feed-server", server.url(""), "--export-calendar", "-", "--team", " valdoria "});
+    EXPECT_EQ(0, run.exitCode) << run.err.toStdString();
+    const int events = countEvents(run.out);
+    EXPECT_GE(events, 3);  // its three group matches, and any knockout match it reached
+    EXPECT_EQ(events, run.out.count("Valdoria"));
+    EXPECT_TRUE(run.out.contains("X-WR-CALNAME;VALUE=TEXT:Calvora: valdoria\r\n"))
+        << run.out.toStdString();
+
+    const ExportRun nobody = runExport(
+        {"--feed-server", server.url(""), "--export-calendar", "-", "--team", "Atlantis"});
+    EXPECT_EQ(0, nobody.exitCode);
+    EXPECT_EQ(0, countEvents(nobody.out));
+    EXPECT_EQ("calvora: no match of the team 'Atlantis' in the feed; the calendar is empty.\n",
+              nobody.err.toStdString());
+}
+
+TEST(CalendarCommand, NamesTheMatchesItLeavesOut) {
+    const QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("calvora"));
+    QFile feed(dir.filePath("calvora/calvoramatches.xml"));
+    ASSERT_TRUE(feed.open(QIODevice::WriteOnly));
+    feed.write(
+        "<matches>"
+        "<match><number>1</number><venue>V</venue><date>11-06-2027</date><time>14.00</time>"
+        "<team1>A</team1><team2>B</team2><team1score>NA</team1score><team2score>NA</team2score>"
+        "<matchnotes/></match>"
+        "<match><number>2</number><venue>V</venue><date>31-06-2027</date><time>14.00</time>"
+        "<team1>C</team1><team2>D</team2><team1score>NA</team1score><team2score>NA</team2score>"
+        "<matchnotes/></match>"
+        "</matches>");
+    feed.close();
+    const ExportRun run = runExport({"--feed-server", dir.path(), "--export-calendar", "-"});
+    EXPECT_EQ(0, run.exitCode);
+    EXPECT_EQ(1, countEvents(run.out));
+    EXPECT_EQ(
+        "calvora: match 2 left out of the calendar: the kick-off date \"31-06-2027\" and time "
+        "\"14.00\" are not a day and a time of day.\n",
+        run.err.toStdString());
+}
+
+TEST(CalendarCommand, EndsWithOneWhenTheFeedOrTheFileFails) {
+    HttpTestServerThread server;
+    ASSERT_TRUE(server.listening());
+    server.run([&] {
+        HttpTestServer::Route missing;
+        missing.status = 404;
+        missing.body = "not here";
+        server.server()->route("/calvora/calvoramatches.xml", missing);
+    });
+    const QTemporaryDir dir;
+    const QString file = dir.filePath("tournament.ics");
+    const ExportRun notFound =
+        runExport({"--feed-server", server.url(""), "--export-calendar", file});
+    EXPECT_EQ(1, notFound.exitCode);
+    EXPECT_TRUE(notFound.err.startsWith("calvora: the matches feed " + server.url("").toUtf8() +
+                                        "/calvora/calvoramatches.xml could not be loaded: "))
+        << notFound.err.toStdString();
+    EXPECT_EQ(1, notFound.err.count('\n'));
+    EXPECT_FALSE(QFile::exists(file));
+
+    const ExportRun noFolder =
+        runExport({"--feed-server", dir.filePath("nothing"), "--export-calendar", file});
+    EXPECT_EQ(2, noFolder.exitCode);  // a feed server that is not there is a bad command line
+
+    // A file cannot be made under a file.
+    QFile plain(dir.filePath("plain"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const ExportRun unwritable = runExport(
+        {"--feed-server", CALVORA_SAMPLE_DIR, "--export-calendar", dir.filePath("plain/x.ics")});
+    EXPECT_EQ(1, unwritable.exitCode);
+    EXPECT_TRUE(unwritable.err.startsWith("calvora: the calendar could not be written to " +
+                                          dir.filePath("plain/x.ics").toUtf8() + ": "))
+        << unwritable.err.toStdString();
+    EXPECT_EQ(1, unwritable.err.count('\n'));
+
+    if (QFile::exists("/dev/full")) {
+        QProcess process;
+        process.setStandardOutputFile("/dev/full");
+        process.start(CALVORA_PROGRAM,
+                      {"--feed-server", CALVORA_SAMPLE_DIR, "--export-calendar", "-"});
+        ASSERT_TRUE(process.waitForFinished(30000));
+        EXPECT_EQ(1, process.exitCode());
+        EXPECT_EQ("calvora: the calendar could not be written to standard output.\n",
+                  process.readAllStandardError().toStdString());
+    }
+}
+
+TEST(CalendarCommand, EndsWithTwoForABadCommandLine) {
+    const struct {
+        QStringList arguments;
+        const char* message;
+    } cases[] = {
+        {{"--export-calendar"}, "calvora: Missing value after '--export-calendar'."},
+        {{"--export-calendar", ""}, "calvora: --export-calendar needs a file name"},
+        {{"--team", "Valdoria"}, "calvora: --team goes only with --export-calendar."},
+        {{"--export-calendar", "-", "--team", "  "}, "calvora: --team needs the name of a team."},
+        {{"--export-calendar", "-", "--team"}, "calvora: Missing value after '--team'."},
+        {{"--export-calendar", "-", "extra"}, "calvora: Unexpected argument 'extra'."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        QStringList arguments{"--feed-server", CALVORA_SAMPLE_DIR};
+        arguments += c.arguments;
+        const ExportRun run = runExport(arguments);
+        EXPECT_EQ(2, run.exitCode);
+        EXPECT_TRUE(run.err.startsWith(c.message)) << run.err.toStdString();
+        EXPECT_EQ(1, run.err.count('\n'));
+        EXPECT_TRUE(run.out.isEmpty());
+    }
+}
+
+}  // namespace
