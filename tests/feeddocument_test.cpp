@@ -76,6 +76,51 @@ TEST(FeedDocument, RejectsWhatIsNotWellFormed) {
     }
 }
 
+// A feed read as UTF-8 (declared so, or with no declaration) must be UTF-8 throughout; a feed
+// that declares Latin-1 may hold any byte.
+TEST(FeedDocument, BytesThatAreNotTheDeclaredUtf8AreNotWellFormed) {
+    const struct {
+        const char* what;
+        std::string feed;
+        const char* where;  // empty: well-formed
+    } cases[] = {
+        {"valid multi-byte",
+         "<teams><team><name>S\xC3\xA3o \xE2\x82\xAC \xF0\x9F\x98\x80</name>"
+         "</team></teams>",
+         ""},
+        {"Latin-1 byte, no declaration", "<teams>\n<team><name>S\xE3o</name></team></teams>",
+         "line 2, column 14"},
+        {"Latin-1 byte, declared UTF-8",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<teams><team><name>S\xE3o</name>"
+         "</team></teams>",
+         "line 2, column 21"},
+        {"declared Latin-1",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><teams><team>"
+         "<name>S\xE3o</name></team></teams>",
+         ""},
+        {"overlong form", "<teams><team><name>\xC0\xAF</name></team></teams>", "line 1, column 20"},
+        {"surrogate", "<teams><team><name>\xED\xA0\x80</name></team></teams>", "line 1, column 20"},
+        {"past U+10FFFF", "<teams><team><name>\xF4\x90\x80\x80</name></team></teams>",
+         "line 1, column 20"},
+        {"cut short at the end", "<teams><team><name>x</name></team></teams>\xE2\x82",
+         "line 1, column 43"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FeedDocument doc;
+        const ParseOutcome result = doc.parse(c.feed);
+        if (*c.where == '\0') {
+            EXPECT_TRUE(result) << result.message();
+            EXPECT_EQ(doc.teams().size(), 1u);
+        } else {
+            EXPECT_EQ(result.kind, ParseStatus::NotWellFormed);
+            EXPECT_EQ(result.where, c.where);
+            EXPECT_EQ(result.description, "Invalid UTF-8 byte sequence");
+            EXPECT_TRUE(doc.teams().empty());
+        }
+    }
+}
+
 TEST(FeedDocument, DoctypeNeitherFetchesNorExpands) {
     std::string bomb = R"(<?xml version="1.0"?><!DOCTYPE lolz [<!ENTITY lol "lol">)";
     for (int i = 1; i <= 9; ++i) {
