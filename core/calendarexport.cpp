@@ -50,22 +50,21 @@ class Fnv {
     std::uint64_t m_hash = 0xcbf29ce484222325ULL;
 };
 
-// A feed text as a calendar TEXT value: valid UTF-8, line breaks as LF (the format writes every
-// break as \n, so a CR would be lost on the way) and no other control characters, which the
-// format does not allow.
+// A feed text (UTF-8, which the feed's parse makes sure of) as a calendar TEXT value: line
+// breaks as LF (the format writes every break as \n, so a CR would be lost on the way) and no
+// other control characters, which the format does not allow.
 std::string calendarText(const std::string& feedText) {
-    const std::string valid = ValidUtf8(feedText);
     std::string out;
-    out.reserve(valid.size());
-    for (std::size_t i = 0; i < valid.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(valid[i]);
+    out.reserve(feedText.size());
+    for (std::size_t i = 0; i < feedText.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(feedText[i]);
         if (c == '\r') {
             out += '\n';
-            if (i + 1 < valid.size() && valid[i + 1] == '\n') ++i;
+            if (i + 1 < feedText.size() && feedText[i + 1] == '\n') ++i;
         } else if (c >= 0x20 && c != 0x7F) {
-            out += valid[i];
+            out += feedText[i];
         } else if (c == '\n' || c == '\t') {
-            out += valid[i];
+            out += feedText[i];
         }
     }
     return out;

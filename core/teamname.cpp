@@ -95,20 +95,4 @@ std::string FoldTeamName(std::string_view name) {
     return out;
 }
 
-std::string ValidUtf8(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        std::size_t length = 0;
-        const char32_t cp = decode(text, i, length);
-        if (cp == kReplacement) {
-            encode(cp, out);
-        } else {
-            out.append(text.substr(i, length));
-        }
-        i += length;
-    }
-    return out;
-}
-
 }  // namespace calvora

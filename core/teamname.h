@@ -9,7 +9,4 @@ namespace calvora {
 // letters in lower case. Latin, Greek and Cyrillic capitals are lowered; other text is kept.
 std::string FoldTeamName(std::string_view name);
 
-// A UTF-8 text with every byte sequence that is not UTF-8 replaced by U+FFFD.
-std::string ValidUtf8(std::string_view text);
-
 }  // namespace calvora
