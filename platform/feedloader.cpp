@@ -1,7 +1,8 @@
 #include "platform/feedloader.h"
 
-#include <QCryptographicHash>
 #include <QFile>
+
+#include "platform/digest.h"
 
 namespace calvora {
 
@@ -134,7 +135,7 @@ void FeedLoader::onAnswered(int status, const QByteArray& body, const QByteArray
 
 void FeedLoader::complete(const QByteArray& body) {
     m_deadline.stop();
-    m_answer.digest = QCryptographicHash::hash(body, QCryptographicHash::Sha256);
+    m_answer.digest = ContentDigest(body);
     if (const auto last = m_lastGood.constFind(m_address);
         last != m_lastGood.cend() && last->digest == m_answer.digest) {
         m_unchanged = true;

@@ -1,13 +1,14 @@
 #include "platform/picturecache.h"
 
 #include <QBuffer>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QSaveFile>
 #include <cstring>
+
+#include "platform/digest.h"
 
 namespace calvora {
 
@@ -16,8 +17,7 @@ namespace {
 // The cache file: this header, then the image's rows as they lie in memory. It is only read on
 // the machine that wrote it, so the numbers are in its own byte order.
 constexpr char kMagic[8] = {'C', 'A', 'L', 'V', 'P', 'I', 'X', '1'};
-constexpr auto kDigest = QCryptographicHash::Blake2b_256;  // 0.25 ms for the artwork's 165 KB
-constexpr int kDigestSize = 32;
+constexpr int kDigestSize = 32;  // ContentDigest's
 constexpr qint32 kLargestSide = 16384;
 // A picture file is read whole to take its digest; a larger one (no picture anyone puts behind
 // the board) is decoded straight from the file, as without a cache.
@@ -128,7 +128,7 @@ Picture ReadPicture(const QString& path, const QString& cacheFile) {
         QImageReader reader(path);  // gives the reason when the file cannot be read
         return Decode(reader);
     }
-    const QByteArray digest = QCryptographicHash::hash(bytes, kDigest);
+    const QByteArray digest = ContentDigest(bytes);
     if (QImage cached = ReadCache(cacheFile, digest, bytes.size()); !cached.isNull()) {
         return {std::move(cached), QString()};
     }
