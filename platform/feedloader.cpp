@@ -2,15 +2,15 @@
 
 #include <QFile>
 
+#include "platform/cappedread.h"
 #include "platform/digest.h"
 
 namespace calvora {
 
 namespace {
 
-// "larger than 8 MiB", from the limit itself.
 QString tooLargeText() {
-    return QStringLiteral("larger than %1 MiB").arg(FeedLoader::kMaxBodyBytes / (1024 * 1024));
+    return OverCapText(FeedLoader::kMaxBodyBytes);
 }
 
 bool isWebAddress(const QString& address) {
@@ -65,24 +65,23 @@ void FeedLoader::startFile(const QString& path) {
     // A later start() or cancel() makes this read stale.
     QTimer::singleShot(0, this, [this, path, generation = m_generation] {
         if (!m_loading || generation != m_generation) return;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            fail(LoadFailure::NoFile,
-                 QStringLiteral("cannot be opened: %1").arg(file.errorString()));
+        const auto read = ReadFileCapped(path, kMaxBodyBytes);
+        if (read) {
+            complete(*read);
             return;
         }
-        // A regular file says its size; anything else (a pipe) is read up to one byte past the cap.
-        const qint64 size = file.size();
-        if (size > kMaxBodyBytes) {
-            fail(LoadFailure::TooLarge, tooLargeText());
-            return;
+        const QString why = QString::fromStdString(read.error().description);
+        switch (read.error().kind) {
+            case FileFailure::TooLarge:
+                fail(LoadFailure::TooLarge, why);
+                return;
+            case FileFailure::CannotRead:
+                fail(LoadFailure::NoFile, QStringLiteral("cannot be read: %1").arg(why));
+                return;
+            default:
+                fail(LoadFailure::NoFile, QStringLiteral("cannot be opened: %1").arg(why));
+                return;
         }
-        const QByteArray body = file.read(size > 0 ? size + 1 : kMaxBodyBytes + 1);
-        if (body.size() > kMaxBodyBytes) {
-            fail(LoadFailure::TooLarge, tooLargeText());
-            return;
-        }
-        complete(body);
     });
 }
 

@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <cstring>
 
+#include "platform/cappedread.h"
 #include "platform/digest.h"
 
 namespace calvora {
@@ -19,8 +20,7 @@ namespace {
 constexpr char kMagic[8] = {'C', 'A', 'L', 'V', 'P', 'I', 'X', '1'};
 constexpr int kDigestSize = 32;  // ContentDigest's
 constexpr qint32 kLargestSide = 16384;
-// A picture file is read whole to take its digest; a larger one (no picture anyone puts behind
-// the board) is decoded straight from the file, as without a cache.
+// A picture file is read whole to take its digest, up to this size.
 constexpr qint64 kLargestCachedSource = 32 * 1024 * 1024;
 
 struct Header {
@@ -111,23 +111,20 @@ Picture Decode(QImageReader& reader) {
     return picture;
 }
 
+Picture DecodeFile(const QString& path) {
+    QImageReader reader(path);
+    return Decode(reader);
+}
+
 }  // namespace
 
 Picture ReadPicture(const QString& path, const QString& cacheFile) {
-    QFile source(path);
-    QByteArray bytes;
-    bool readable = !cacheFile.isEmpty() && source.open(QIODevice::ReadOnly) &&
-                    source.size() <= kLargestCachedSource;
-    if (readable) {
-        // Bounded also where the size is not known in advance (a device, a pipe).
-        const qint64 size = source.size();
-        bytes = source.read(size > 0 ? size + 1 : kLargestCachedSource + 1);
-        readable = bytes.size() <= kLargestCachedSource;
-    }
-    if (!readable) {
-        QImageReader reader(path);  // gives the reason when the file cannot be read
-        return Decode(reader);
-    }
+    if (cacheFile.isEmpty()) return DecodeFile(path);
+    auto read = ReadFileCapped(path, kLargestCachedSource);
+    // A file over the cap (no picture anyone puts behind the board) or one that cannot be read
+    // is decoded straight from the file, as without a cache; the decoder then gives the reason.
+    if (!read) return DecodeFile(path);
+    QByteArray bytes = std::move(read).value();
     const QByteArray digest = ContentDigest(bytes);
     if (QImage cached = ReadCache(cacheFile, digest, bytes.size()); !cached.isNull()) {
         return {std::move(cached), QString()};

@@ -12,7 +12,9 @@ enum class FileFailure {
     Ok,
     MissingResource,  // the program carries no such resource
     CannotWrite,
-    CannotRead,  // present, but not what it should be (a picture that does not decode)
+    CannotRead,  // present, but failing midway or not what it should be (a bad picture)
+    CannotOpen,  // missing, a folder, or not this user's to read
+    TooLarge,    // over the cap the reader was given
 };
 // `where` is the file's path (or the resource's name), the description the system's reason.
 using FileOutcome = Outcome<FileFailure>;
