@@ -28,6 +28,11 @@ std::optional<QByteArray> ResourceBytes(const QString& type, int id);
 // initialisers; the bundle must live as long as the program.
 void AddResourceBundle(const unsigned char* bundle);
 
+// The folder for the artwork and page files: the program's own while it can be written (the
+// build tree, a portable copy), otherwise, and always for an installed program (its module in
+// ../lib/calvora), the user's data folder, made when missing.
+QString ProgramFilesFolder(const QString& programFolder, const QString& userDataFolder);
+
 // Whether a regular file exists at the path; a directory does not count.
 bool IsRegularFile(const QString& path);
 

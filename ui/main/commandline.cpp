@@ -8,8 +8,6 @@
 #include <QUrl>
 #include <cctype>
 
-#include "platform/httpfetch.h"
-
 namespace calvora {
 
 namespace {
@@ -180,15 +178,6 @@ std::optional<QString> ConfiguredFeedServer() {
     const QVariant value = settings.value(QStringLiteral("FeedServer"));
     if (!value.isValid()) return std::nullopt;
     return value.toString();
-}
-
-QString ProgramFilesFolder(const QString& programFolder, const QString& userDataFolder) {
-    // An installed program (its HTTP module in ../lib/calvora) never writes into its prefix,
-    // not even when root runs it and could.
-    const bool installed = QFileInfo::exists(InstalledHttpModule(programFolder));
-    if (!installed && QFileInfo(programFolder).isWritable()) return programFolder;
-    QDir().mkpath(userDataFolder);
-    return userDataFolder;
 }
 
 }  // namespace calvora

@@ -44,9 +44,4 @@ CommandLine ParseCommandLine(const QStringList& arguments, const FeedServerSourc
 // The user's configuration file: FeedServer, when set there.
 std::optional<QString> ConfiguredFeedServer();
 
-// The folder for the artwork and page files: the program's own while it can be written (the
-// build tree, a portable copy), otherwise, and always for an installed program (its module in
-// ../lib/calvora), the user's data folder, made when missing.
-QString ProgramFilesFolder(const QString& programFolder, const QString& userDataFolder);
-
 }  // namespace calvora
