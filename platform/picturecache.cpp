@@ -100,20 +100,20 @@ void WriteCache(const QString& cacheFile, const QByteArray& digest, qint64 sourc
     }
 }
 
-Picture Decode(QImageReader& reader) {
+Picture Decode(QImageReader& reader, const QString& path) {
     reader.setAutoTransform(false);
-    Picture picture{reader.read(), QString()};
-    if (picture.image.isNull()) {
-        picture.error = reader.errorString();
-    } else if (picture.image.format() == QImage::Format_RGB32) {
-        picture.image.convertTo(QImage::Format_RGB888);
+    QImage image = reader.read();
+    if (image.isNull()) {
+        return makeUnexpected(FileOutcome::failure(FileFailure::CannotRead, path.toStdString(),
+                                                   reader.errorString().toStdString()));
     }
-    return picture;
+    if (image.format() == QImage::Format_RGB32) image.convertTo(QImage::Format_RGB888);
+    return image;
 }
 
 Picture DecodeFile(const QString& path) {
     QImageReader reader(path);
-    return Decode(reader);
+    return Decode(reader, path);
 }
 
 }  // namespace
@@ -127,14 +127,14 @@ Picture ReadPicture(const QString& path, const QString& cacheFile) {
     QByteArray bytes = std::move(read).value();
     const QByteArray digest = ContentDigest(bytes);
     if (QImage cached = ReadCache(cacheFile, digest, bytes.size()); !cached.isNull()) {
-        return {std::move(cached), QString()};
+        return cached;
     }
     // Decoded from the bytes the digest was taken of, in case the file changes meanwhile.
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    Picture picture = Decode(reader);
-    if (!picture.image.isNull()) WriteCache(cacheFile, digest, bytes.size(), picture.image);
+    Picture picture = Decode(reader, path);
+    if (picture) WriteCache(cacheFile, digest, bytes.size(), *picture);
     return picture;
 }
 

@@ -264,18 +264,19 @@ FileOutcome FrmMain::load() {
         return written;
     }
     Picture artwork = ReadPicture(artworkPath(), m_settings.artworkCacheFile);
-    if (artwork.image.isNull()) {
+    if (!artwork) {
         return FileOutcome::failure(
             FileFailure::CannotRead, artworkPath().toStdString(),
             QStringLiteral("The board picture %1 cannot be shown: %2.\n\nDelete the file and "
                            "start Calvora again to have it written anew.")
-                .arg(QDir::toNativeSeparators(artworkPath()), artwork.error)
+                .arg(QDir::toNativeSeparators(artworkPath()),
+                     QString::fromStdString(artwork.error().description))
                 .toStdString());
     }
     // Three-byte pixels stay so: the pixmap would otherwise convert them back to four.
-    const bool threeBytes = artwork.image.format() == QImage::Format_RGB888;
-    Picture1->setPixmap(QPixmap::fromImage(
-        std::move(artwork.image), threeBytes ? Qt::NoFormatConversion : Qt::AutoColor));
+    const bool threeBytes = artwork->format() == QImage::Format_RGB888;
+    Picture1->setPixmap(QPixmap::fromImage(std::move(artwork).value(),
+                                           threeBytes ? Qt::NoFormatConversion : Qt::AutoColor));
 
     // The score boxes' run-time style, first boxes, then second boxes.
     for (auto* boxes : {&Label2, &Label3}) {
