@@ -1,17 +1,11 @@
 #include "platform/feedloader.h"
 
-#include <QFile>
-
 #include "platform/cappedread.h"
 #include "platform/digest.h"
 
 namespace calvora {
 
 namespace {
-
-QString tooLargeText() {
-    return OverCapText(FeedLoader::kMaxBodyBytes);
-}
 
 bool isWebAddress(const QString& address) {
     return address.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
@@ -87,48 +81,38 @@ void FeedLoader::startFile(const QString& path) {
 
 void FeedLoader::startHttp(const QString& address) {
     HttpFetch::Request request;
-    request.address = address;
+    request.url = QUrl(address);
     if (const auto last = m_lastGood.constFind(address); last != m_lastGood.cend()) {
         request.ifNoneMatch = last->etag;
         request.ifModifiedSince = last->lastModified;
     }
     request.maxBodyBytes = kMaxBodyBytes;
     request.readBufferBytes = kReadBufferBytes;
-    QString why;
-    m_fetch = StartHttpFetch(request, this, &why);
-    if (!m_fetch) {
-        // Reported from the event loop like any other outcome.
-        QTimer::singleShot(0, this, [this, why, generation = m_generation] {
-            if (generation == m_generation) fail(LoadFailure::Network, why);
-        });
-        return;
-    }
-    connect(m_fetch, &HttpFetch::answered, this, &FeedLoader::onAnswered);
-    connect(m_fetch, &HttpFetch::tooLarge, this, [this](qint64 announced) {
-        fail(LoadFailure::TooLarge,
-             announced < 0
-                 ? tooLargeText()
-                 : QStringLiteral("%1 (%2 bytes announced)").arg(tooLargeText()).arg(announced));
-    });
-    connect(m_fetch, &HttpFetch::networkError, this,
-            [this](const QString& why) { fail(LoadFailure::Network, why); });
+    m_fetch = StartHttpFetch(request, this);
+    connect(m_fetch, &HttpFetch::finished, this, &FeedLoader::onFetched);
     m_deadline.start(m_timeoutMs);
 }
 
-void FeedLoader::onAnswered(int status, const QByteArray& body, const QByteArray& etag,
-                            const QByteArray& lastModified) {
+void FeedLoader::onFetched(const HttpResult& result) {
     dropFetch();
+    if (!result) {
+        const HttpOutcome& why = result.error();
+        fail(why.kind == HttpFailure::TooLarge ? LoadFailure::TooLarge : LoadFailure::Network,
+             QString::fromStdString(why.description));
+        return;
+    }
+    const HttpAnswer& answer = *result;
     const bool askedConditionally = m_lastGood.contains(m_address);
-    if (status == 304 && askedConditionally) {
+    if (answer.status == 304 && askedConditionally) {
         m_unchanged = true;
         succeed(nullptr);
-    } else if (status < 200 || status > 299) {
+    } else if (answer.status < 200 || answer.status > 299) {
         fail(LoadFailure::HttpStatus,
-             QStringLiteral("the server answered with HTTP status %1").arg(status));
+             QStringLiteral("the server answered with HTTP status %1").arg(answer.status));
     } else {
-        m_answer.etag = etag;
-        m_answer.lastModified = lastModified;
-        complete(body);
+        m_answer.etag = answer.etag;
+        m_answer.lastModified = answer.lastModified;
+        complete(answer.body);
     }
 }
 

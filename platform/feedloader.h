@@ -63,8 +63,7 @@ class FeedLoader : public QObject {
   private:
     void startFile(const QString& path);
     void startHttp(const QString& address);
-    void onAnswered(int status, const QByteArray& body, const QByteArray& etag,
-                    const QByteArray& lastModified);
+    void onFetched(const HttpResult& result);
     void complete(const QByteArray& body);
     void fail(LoadFailure kind, const QString& why);
     void succeed(std::unique_ptr<FeedDocument> document);
