@@ -5,19 +5,12 @@
 
 namespace calvora {
 
-namespace {
-
-bool isWebAddress(const QString& address) {
-    return address.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
-           address.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
-}
-
-}  // namespace
-
-QString FeedAddress(const QString& server, const char* feedPath) {
-    QString base = server;
-    while (base.endsWith(QLatin1Char('/'))) base.chop(1);
-    return base + QString::fromLatin1(feedPath);
+QUrl FeedAddress(const QUrl& server, const char* feedPath) {
+    QString path = server.path(QUrl::FullyDecoded);
+    while (path.endsWith(QLatin1Char('/'))) path.chop(1);
+    QUrl address = server;
+    address.setPath(path + QString::fromLatin1(feedPath), QUrl::DecodedMode);
+    return address;
 }
 
 FeedLoader::FeedLoader(QObject* parent) : QObject(parent) {
@@ -32,18 +25,28 @@ FeedLoader::~FeedLoader() {
     cancel();
 }
 
-void FeedLoader::start(const QString& address) {
+void FeedLoader::start(const QUrl& address) {
     cancel();
     m_document.reset();
     m_outcome = {};
     m_answer = {};
     m_unchanged = false;
     m_address = address;
+    // What a person is shown: a local feed by its plain path, a web feed by its address.
+    m_where = address.isLocalFile() ? address.toLocalFile() : address.toString();
     m_loading = true;
-    if (isWebAddress(address)) {
+    const QString scheme = address.scheme();  // QUrl keeps schemes in lower case
+    if (address.isLocalFile()) {
+        startFile(address.toLocalFile());
+    } else if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
         startHttp(address);
     } else {
-        startFile(address);
+        // Reported from the event loop like any other outcome.
+        QTimer::singleShot(0, this, [this, generation = m_generation] {
+            if (generation == m_generation) {
+                fail(LoadFailure::BadAddress, QStringLiteral("neither a file nor a web address"));
+            }
+        });
     }
 }
 
@@ -79,9 +82,9 @@ void FeedLoader::startFile(const QString& path) {
     });
 }
 
-void FeedLoader::startHttp(const QString& address) {
+void FeedLoader::startHttp(const QUrl& address) {
     HttpFetch::Request request;
-    request.url = QUrl(address);
+    request.url = address;
     if (const auto last = m_lastGood.constFind(address); last != m_lastGood.cend()) {
         request.ifNoneMatch = last->etag;
         request.ifModifiedSince = last->lastModified;
@@ -148,7 +151,7 @@ void FeedLoader::fail(LoadFailure kind, const QString& why) {
     m_deadline.stop();
     dropFetch();
     m_document.reset();
-    m_outcome = LoadOutcome::failure(kind, m_address.toStdString(), why.toStdString());
+    m_outcome = LoadOutcome::failure(kind, m_where.toStdString(), why.toStdString());
     m_loading = false;
     emit finished(false);
 }

@@ -59,19 +59,19 @@ QString ChooseFeedServer(const std::optional<QString>& option, const FeedServerS
     return sources.builtIn;
 }
 
-Expected<QString, QString> ReadFeedServer(const QString& typed, const QString& workingFolder) {
+Expected<QUrl, QString> ReadFeedServer(const QString& typed, const QString& workingFolder) {
     const QString text = typed.trimmed();
     const QUrl url(text, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
-        if (url.isValid() && !url.host().isEmpty()) return text;
+        if (url.isValid() && !url.host().isEmpty()) return url;
         return makeUnexpected(QStringLiteral("'%1' is not a usable web address.").arg(typed));
     }
     QString folder;
     if (scheme == QLatin1String("file")) {
         folder = url.toLocalFile();
     } else if (isHostAndPort(text) && !QFileInfo(QDir(workingFolder), text).exists()) {
-        return QStringLiteral("http://") + text;
+        return QUrl(QStringLiteral("http://") + text);
     } else if (!url.scheme().isEmpty() && url.scheme().size() > 1) {
         return makeUnexpected(
             QStringLiteral("'%1' is neither a web address nor a folder.").arg(typed));
@@ -83,7 +83,7 @@ Expected<QString, QString> ReadFeedServer(const QString& typed, const QString& w
         return makeUnexpected(
             QStringLiteral("'%1' is neither a web address nor a folder.").arg(typed));
     }
-    return info.absoluteFilePath();
+    return QUrl::fromLocalFile(info.absoluteFilePath());
 }
 
 CommandLine ParseCommandLine(const QStringList& arguments, const FeedServerSources& sources,

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <functional>
 #include <optional>
 
@@ -14,7 +15,7 @@ struct CommandLine {
     enum class Action { Run, Help, Version, Fail };
     Action action = Action::Run;
     QString message;         // Fail: one line for standard error; Help, Version: the text to print
-    QString feedServer;      // Run: an http(s) address or an absolute folder path
+    QUrl feedServer;         // Run: an http(s) URL, or the file URL of an absolute folder
     QString exitAfter;       // Run: the benchmark hook's moment, usually empty
     int refreshMinutes = 0;  // Run: 0 synchronises once
 };
@@ -32,8 +33,8 @@ QString ChooseFeedServer(const std::optional<QString>& option, const FeedServerS
 
 // A feed server as a user types it: http:// and https:// addresses, file:// addresses, a folder
 // (relative to `workingFolder` or absolute) and host:port, which means http://host:port. The
-// address to load from, or a one-line reason why it is none of these.
-Expected<QString, QString> ReadFeedServer(const QString& typed, const QString& workingFolder);
+// address to load from (a folder as a file URL), or a one-line reason why it is none of these.
+Expected<QUrl, QString> ReadFeedServer(const QString& typed, const QString& workingFolder);
 
 // Reads the arguments (the program's name first). An unknown option or a missing value fails
 // with one line that points to --help. Asking for help needs an application object (the help
