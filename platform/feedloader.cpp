@@ -1,28 +1,16 @@
 #include "platform/feedloader.h"
 
-#include <QCryptographicHash>
-#include <QFile>
+#include "platform/cappedread.h"
+#include "platform/digest.h"
 
 namespace calvora {
 
-namespace {
-
-// "larger than 8 MiB", from the limit itself.
-QString tooLargeText() {
-    return QStringLiteral("larger than %1 MiB").arg(FeedLoader::kMaxBodyBytes / (1024 * 1024));
-}
-
-bool isWebAddress(const QString& address) {
-    return address.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
-           address.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
-}
-
-}  // namespace
-
-QString FeedAddress(const QString& server, const char* feedPath) {
-    QString base = server;
-    while (base.endsWith(QLatin1Char('/'))) base.chop(1);
-    return base + QString::fromLatin1(feedPath);
+QUrl FeedAddress(const QUrl& server, const char* feedPath) {
+    QString path = server.path(QUrl::FullyDecoded);
+    while (path.endsWith(QLatin1Char('/'))) path.chop(1);
+    QUrl address = server;
+    address.setPath(path + QString::fromLatin1(feedPath), QUrl::DecodedMode);
+    return address;
 }
 
 FeedLoader::FeedLoader(QObject* parent) : QObject(parent) {
@@ -37,18 +25,28 @@ FeedLoader::~FeedLoader() {
     cancel();
 }
 
-void FeedLoader::start(const QString& address) {
+void FeedLoader::start(const QUrl& address) {
     cancel();
     m_document.reset();
     m_outcome = {};
     m_answer = {};
     m_unchanged = false;
     m_address = address;
+    // What a person is shown: a local feed by its plain path, a web feed by its address.
+    m_where = address.isLocalFile() ? address.toLocalFile() : address.toString();
     m_loading = true;
-    if (isWebAddress(address)) {
+    const QString scheme = address.scheme();  // QUrl keeps schemes in lower case
+    if (address.isLocalFile()) {
+        startFile(address.toLocalFile());
+    } else if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
         startHttp(address);
     } else {
-        startFile(address);
+        // Reported from the event loop like any other outcome.
+        QTimer::singleShot(0, this, [this, generation = m_generation] {
+            if (generation == m_generation) {
+                fail(LoadFailure::BadAddress, QStringLiteral("neither a file nor a web address"));
+            }
+        });
     }
 }
 
@@ -64,77 +62,66 @@ void FeedLoader::startFile(const QString& path) {
     // A later start() or cancel() makes this read stale.
     QTimer::singleShot(0, this, [this, path, generation = m_generation] {
         if (!m_loading || generation != m_generation) return;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            fail(LoadFailure::NoFile,
-                 QStringLiteral("cannot be opened: %1").arg(file.errorString()));
+        const auto read = ReadFileCapped(path, kMaxBodyBytes);
+        if (read) {
+            complete(*read);
             return;
         }
-        // A regular file says its size; anything else (a pipe) is read up to one byte past the cap.
-        const qint64 size = file.size();
-        if (size > kMaxBodyBytes) {
-            fail(LoadFailure::TooLarge, tooLargeText());
-            return;
+        const QString why = QString::fromStdString(read.error().description);
+        switch (read.error().kind) {
+            case FileFailure::TooLarge:
+                fail(LoadFailure::TooLarge, why);
+                return;
+            case FileFailure::CannotRead:
+                fail(LoadFailure::NoFile, QStringLiteral("cannot be read: %1").arg(why));
+                return;
+            default:
+                fail(LoadFailure::NoFile, QStringLiteral("cannot be opened: %1").arg(why));
+                return;
         }
-        const QByteArray body = file.read(size > 0 ? size + 1 : kMaxBodyBytes + 1);
-        if (body.size() > kMaxBodyBytes) {
-            fail(LoadFailure::TooLarge, tooLargeText());
-            return;
-        }
-        complete(body);
     });
 }
 
-void FeedLoader::startHttp(const QString& address) {
+void FeedLoader::startHttp(const QUrl& address) {
     HttpFetch::Request request;
-    request.address = address;
+    request.url = address;
     if (const auto last = m_lastGood.constFind(address); last != m_lastGood.cend()) {
         request.ifNoneMatch = last->etag;
         request.ifModifiedSince = last->lastModified;
     }
     request.maxBodyBytes = kMaxBodyBytes;
     request.readBufferBytes = kReadBufferBytes;
-    QString why;
-    m_fetch = StartHttpFetch(request, this, &why);
-    if (!m_fetch) {
-        // Reported from the event loop like any other outcome.
-        QTimer::singleShot(0, this, [this, why, generation = m_generation] {
-            if (generation == m_generation) fail(LoadFailure::Network, why);
-        });
-        return;
-    }
-    connect(m_fetch, &HttpFetch::answered, this, &FeedLoader::onAnswered);
-    connect(m_fetch, &HttpFetch::tooLarge, this, [this](qint64 announced) {
-        fail(LoadFailure::TooLarge,
-             announced < 0
-                 ? tooLargeText()
-                 : QStringLiteral("%1 (%2 bytes announced)").arg(tooLargeText()).arg(announced));
-    });
-    connect(m_fetch, &HttpFetch::networkError, this,
-            [this](const QString& why) { fail(LoadFailure::Network, why); });
+    m_fetch = StartHttpFetch(request, this);
+    connect(m_fetch, &HttpFetch::finished, this, &FeedLoader::onFetched);
     m_deadline.start(m_timeoutMs);
 }
 
-void FeedLoader::onAnswered(int status, const QByteArray& body, const QByteArray& etag,
-                            const QByteArray& lastModified) {
+void FeedLoader::onFetched(const HttpResult& result) {
     dropFetch();
+    if (!result) {
+        const HttpOutcome& why = result.error();
+        fail(why.kind == HttpFailure::TooLarge ? LoadFailure::TooLarge : LoadFailure::Network,
+             QString::fromStdString(why.description));
+        return;
+    }
+    const HttpAnswer& answer = *result;
     const bool askedConditionally = m_lastGood.contains(m_address);
-    if (status == 304 && askedConditionally) {
+    if (answer.status == 304 && askedConditionally) {
         m_unchanged = true;
         succeed(nullptr);
-    } else if (status < 200 || status > 299) {
+    } else if (answer.status < 200 || answer.status > 299) {
         fail(LoadFailure::HttpStatus,
-             QStringLiteral("the server answered with HTTP status %1").arg(status));
+             QStringLiteral("the server answered with HTTP status %1").arg(answer.status));
     } else {
-        m_answer.etag = etag;
-        m_answer.lastModified = lastModified;
-        complete(body);
+        m_answer.etag = answer.etag;
+        m_answer.lastModified = answer.lastModified;
+        complete(answer.body);
     }
 }
 
 void FeedLoader::complete(const QByteArray& body) {
     m_deadline.stop();
-    m_answer.digest = QCryptographicHash::hash(body, QCryptographicHash::Sha256);
+    m_answer.digest = ContentDigest(body);
     if (const auto last = m_lastGood.constFind(m_address);
         last != m_lastGood.cend() && last->digest == m_answer.digest) {
         m_unchanged = true;
@@ -164,7 +151,7 @@ void FeedLoader::fail(LoadFailure kind, const QString& why) {
     m_deadline.stop();
     dropFetch();
     m_document.reset();
-    m_outcome = LoadOutcome::failure(kind, m_address.toStdString(), why.toStdString());
+    m_outcome = LoadOutcome::failure(kind, m_where.toStdString(), why.toStdString());
     m_loading = false;
     emit finished(false);
 }

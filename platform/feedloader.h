@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 #include <QTimer>
+#include <QUrl>
 #include <memory>
 
 #include "core/feeddocument.h"
@@ -22,13 +23,15 @@ enum class LoadFailure {
     TooLarge,       // over kMaxBodyBytes
     NotWellFormed,  // the bytes are not a feed document; where names line and column
     NoFile,         // a local feed whose folder or file is missing or cannot be read
+    BadAddress,     // neither a file URL nor an http(s) one
 };
-// `where` is the feed's address; the description says why, in words for a person.
+// `where` is the feed's address, a file URL's as a local path; the description says why, in
+// words for a person.
 using LoadOutcome = Outcome<LoadFailure>;
 
-// Loads one feed document from an http(s):// address or a local file path. The download runs
-// on the event loop, so windows keep responding; finished() comes exactly once per start(),
-// never after cancel() or destruction.
+// Loads one feed document from an http(s) URL or a file URL. The download runs on the event
+// loop, so windows keep responding; finished() comes exactly once per start(), never after
+// cancel() or destruction.
 class FeedLoader : public QObject {
     Q_OBJECT
   public:
@@ -41,7 +44,7 @@ class FeedLoader : public QObject {
 
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }
 
-    void start(const QString& address);
+    void start(const QUrl& address);
     void cancel();
     bool isLoading() const { return m_loading; }
 
@@ -62,9 +65,8 @@ class FeedLoader : public QObject {
 
   private:
     void startFile(const QString& path);
-    void startHttp(const QString& address);
-    void onAnswered(int status, const QByteArray& body, const QByteArray& etag,
-                    const QByteArray& lastModified);
+    void startHttp(const QUrl& address);
+    void onFetched(const HttpResult& result);
     void complete(const QByteArray& body);
     void fail(LoadFailure kind, const QString& why);
     void succeed(std::unique_ptr<FeedDocument> document);
@@ -74,14 +76,15 @@ class FeedLoader : public QObject {
     struct LastGood {
         QByteArray etag, lastModified, digest;
     };
-    QHash<QString, LastGood> m_lastGood;
+    QHash<QUrl, LastGood> m_lastGood;
     LastGood m_answer;  // of the load under way
 
     QPointer<HttpFetch> m_fetch;
     // A whole-transfer deadline: QNetworkRequest's transfer time-out only counts silence, so a
     // server that drips a byte now and then would hold the feed forever.
     QTimer m_deadline;
-    QString m_address;
+    QUrl m_address;
+    QString m_where;  // the outcome's
     std::unique_ptr<FeedDocument> m_document;
     LoadOutcome m_outcome;
     int m_timeoutMs = kDefaultTimeoutMs;
@@ -90,7 +93,8 @@ class FeedLoader : public QObject {
     quint64 m_generation = 0;  // counts starts and cancels
 };
 
-// The address of a feed on a server: "http://host:port" + path, or a directory + path.
-QString FeedAddress(const QString& server, const char* feedPath);
+// The address of a feed on a server: the feed's path (from the server's root) under the server's
+// own path, for a web address as for a file URL of a folder.
+QUrl FeedAddress(const QUrl& server, const char* feedPath);
 
 }  // namespace calvora

@@ -3,8 +3,29 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QUrl>
+
+#include "core/expected.h"
+#include "core/outcome.h"
 
 namespace calvora {
+
+enum class HttpFailure {
+    Ok,
+    TooLarge,  // the body is larger than maxBodyBytes
+    Network,   // no answer: refused, reset, unreachable, a redirect to somewhere less safe
+    NoModule,  // the HTTP module is missing or cannot be loaded
+};
+// `where` is the address asked; the description says why, in words for a person.
+using HttpOutcome = Outcome<HttpFailure>;
+
+// The server's final answer, redirects followed, whatever its status.
+struct HttpAnswer {
+    int status = 0;
+    QByteArray body;                // of a 2xx answer
+    QByteArray etag, lastModified;  // of a 2xx answer: what to ask with the next time
+};
+using HttpResult = Expected<HttpAnswer, HttpOutcome>;
 
 // One HTTP GET of a feed, the cap enforced at the wire. Made by the HTTP module
 // (libcalvora_http.so), which alone links Qt Network: the program maps that library and the
@@ -13,7 +34,7 @@ class HttpFetch : public QObject {
     Q_OBJECT
   public:
     struct Request {
-        QString address;
+        QUrl url;                                 // http or https
         QByteArray ifNoneMatch, ifModifiedSince;  // empty: not asked
         qint64 maxBodyBytes = 0;                  // refused beyond this
         qint64 readBufferBytes = 0;               // what Qt may hold unread
@@ -25,14 +46,8 @@ class HttpFetch : public QObject {
     virtual void abort() = 0;
 
   signals:
-    // The server's final answer (redirects followed): its status, and for a 2xx answer its
-    // body and the validators to ask with the next time.
-    void answered(int status, const QByteArray& body, const QByteArray& etag,
-                  const QByteArray& lastModified);
-    // The body is larger than maxBodyBytes; announcedBytes is -1 when no length was announced.
-    void tooLarge(qint64 announcedBytes);
-    // No answer: refused, reset, unreachable, a redirect to somewhere less safe.
-    void networkError(const QString& why);
+    // Exactly once, from the event loop, unless aborted first: the answer, or why there is none.
+    void finished(const calvora::HttpResult& result);
 };
 
 // Where the HTTP module of a program installed in a prefix lies, for the program in
@@ -41,8 +56,8 @@ class HttpFetch : public QObject {
 QString InstalledHttpModule(const QString& programFolder);
 
 // Starts a fetch through the HTTP module, loading the module on the first call. The parent (not
-// null) owns the fetch and the network connections it makes. Null, with the reason in *why,
-// when the module cannot be found or loaded.
-HttpFetch* StartHttpFetch(const HttpFetch::Request& request, QObject* parent, QString* why);
+// null) owns the fetch and the network connections it makes. Never null: when the module cannot
+// be found or loaded, the fetch finishes with NoModule.
+HttpFetch* StartHttpFetch(const HttpFetch::Request& request, QObject* parent);
 
 }  // namespace calvora

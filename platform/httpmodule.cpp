@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <algorithm>
 
+#include "platform/cappedread.h"
 #include "platform/httpfetch.h"
 
 namespace calvora {
@@ -27,8 +28,10 @@ QNetworkAccessManager* networkOf(QObject* owner) {
 class NetworkFetch : public HttpFetch {
   public:
     NetworkFetch(const Request& request, QObject* parent)
-        : HttpFetch(parent), m_maxBodyBytes(request.maxBodyBytes) {
-        QNetworkRequest get{QUrl(request.address)};
+        : HttpFetch(parent),
+          m_maxBodyBytes(request.maxBodyBytes),
+          m_where(request.url.toString().toStdString()) {
+        QNetworkRequest get{request.url};
         get.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
         get.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
@@ -69,7 +72,9 @@ class NetworkFetch : public HttpFetch {
             m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
         if (known && length > m_maxBodyBytes) {
             abort();
-            emit tooLarge(length);
+            fail(HttpFailure::TooLarge, QStringLiteral("%1 (%2 bytes announced)")
+                                            .arg(OverCapText(m_maxBodyBytes))
+                                            .arg(length));
         }
     }
 
@@ -86,29 +91,36 @@ class NetworkFetch : public HttpFetch {
         }
         if (m_body.size() > m_maxBodyBytes) {
             abort();
-            emit tooLarge(-1);
+            fail(HttpFailure::TooLarge, OverCapText(m_maxBodyBytes));
         }
     }
 
     void onFinished() {
         onReadyRead();
         if (!m_reply) return;  // over the cap
-        const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        HttpAnswer answer;
+        answer.status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         const QString error = m_reply->errorString();
         const bool failed = m_reply->error() != QNetworkReply::NoError;
-        const QByteArray etag = m_reply->rawHeader("ETag");
-        const QByteArray lastModified = m_reply->rawHeader("Last-Modified");
-        const QByteArray body = m_body;
+        answer.etag = m_reply->rawHeader("ETag");
+        answer.lastModified = m_reply->rawHeader("Last-Modified");
+        answer.body = m_body;
         abort();
         // A transfer cut off after a 2xx status is no answer; a 4xx or 5xx one is.
-        if (failed && (status == 0 || (status >= 200 && status <= 299))) {
-            emit networkError(error);
+        const bool is2xx = answer.status >= 200 && answer.status <= 299;
+        if (failed && (answer.status == 0 || is2xx)) {
+            fail(HttpFailure::Network, error);
         } else {
-            emit answered(status, body, etag, lastModified);
+            emit finished(std::move(answer));
         }
     }
 
+    void fail(HttpFailure kind, const QString& why) {
+        emit finished(makeUnexpected(HttpOutcome::failure(kind, m_where, why.toStdString())));
+    }
+
     const qint64 m_maxBodyBytes;
+    const std::string m_where;  // the address asked, for the outcome
     QPointer<QNetworkReply> m_reply;
     QByteArray m_body;
 };

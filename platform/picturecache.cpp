@@ -1,13 +1,15 @@
 #include "platform/picturecache.h"
 
 #include <QBuffer>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QSaveFile>
 #include <cstring>
+
+#include "platform/cappedread.h"
+#include "platform/digest.h"
 
 namespace calvora {
 
@@ -16,11 +18,9 @@ namespace {
 // The cache file: this header, then the image's rows as they lie in memory. It is only read on
 // the machine that wrote it, so the numbers are in its own byte order.
 constexpr char kMagic[8] = {'C', 'A', 'L', 'V', 'P', 'I', 'X', '1'};
-constexpr auto kDigest = QCryptographicHash::Blake2b_256;  // 0.25 ms for the artwork's 165 KB
-constexpr int kDigestSize = 32;
+constexpr int kDigestSize = 32;  // ContentDigest's
 constexpr qint32 kLargestSide = 16384;
-// A picture file is read whole to take its digest; a larger one (no picture anyone puts behind
-// the board) is decoded straight from the file, as without a cache.
+// A picture file is read whole to take its digest, up to this size.
 constexpr qint64 kLargestCachedSource = 32 * 1024 * 1024;
 
 struct Header {
@@ -100,44 +100,41 @@ void WriteCache(const QString& cacheFile, const QByteArray& digest, qint64 sourc
     }
 }
 
-Picture Decode(QImageReader& reader) {
+Picture Decode(QImageReader& reader, const QString& path) {
     reader.setAutoTransform(false);
-    Picture picture{reader.read(), QString()};
-    if (picture.image.isNull()) {
-        picture.error = reader.errorString();
-    } else if (picture.image.format() == QImage::Format_RGB32) {
-        picture.image.convertTo(QImage::Format_RGB888);
+    QImage image = reader.read();
+    if (image.isNull()) {
+        return makeUnexpected(FileOutcome::failure(FileFailure::CannotRead, path.toStdString(),
+                                                   reader.errorString().toStdString()));
     }
-    return picture;
+    if (image.format() == QImage::Format_RGB32) image.convertTo(QImage::Format_RGB888);
+    return image;
+}
+
+Picture DecodeFile(const QString& path) {
+    QImageReader reader(path);
+    return Decode(reader, path);
 }
 
 }  // namespace
 
 Picture ReadPicture(const QString& path, const QString& cacheFile) {
-    QFile source(path);
-    QByteArray bytes;
-    bool readable = !cacheFile.isEmpty() && source.open(QIODevice::ReadOnly) &&
-                    source.size() <= kLargestCachedSource;
-    if (readable) {
-        // Bounded also where the size is not known in advance (a device, a pipe).
-        const qint64 size = source.size();
-        bytes = source.read(size > 0 ? size + 1 : kLargestCachedSource + 1);
-        readable = bytes.size() <= kLargestCachedSource;
-    }
-    if (!readable) {
-        QImageReader reader(path);  // gives the reason when the file cannot be read
-        return Decode(reader);
-    }
-    const QByteArray digest = QCryptographicHash::hash(bytes, kDigest);
+    if (cacheFile.isEmpty()) return DecodeFile(path);
+    auto read = ReadFileCapped(path, kLargestCachedSource);
+    // A file over the cap (no picture anyone puts behind the board) or one that cannot be read
+    // is decoded straight from the file, as without a cache; the decoder then gives the reason.
+    if (!read) return DecodeFile(path);
+    QByteArray bytes = std::move(read).value();
+    const QByteArray digest = ContentDigest(bytes);
     if (QImage cached = ReadCache(cacheFile, digest, bytes.size()); !cached.isNull()) {
-        return {std::move(cached), QString()};
+        return cached;
     }
     // Decoded from the bytes the digest was taken of, in case the file changes meanwhile.
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    Picture picture = Decode(reader);
-    if (!picture.image.isNull()) WriteCache(cacheFile, digest, bytes.size(), picture.image);
+    Picture picture = Decode(reader, path);
+    if (picture) WriteCache(cacheFile, digest, bytes.size(), *picture);
     return picture;
 }
 

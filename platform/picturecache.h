@@ -3,12 +3,14 @@
 #include <QImage>
 #include <QString>
 
+#include "core/expected.h"
+#include "platform/programfiles.h"
+
 namespace calvora {
 
-struct Picture {
-    QImage image;   // null when the file could not be read or decoded
-    QString error;  // the decoder's reason, when it is null
-};
+// A picture read for display, or why there is none: CannotRead, `where` the file's path and the
+// description the decoder's reason.
+using Picture = Expected<QImage, FileOutcome>;
 
 // Reads the picture file at `path` for display. An opaque picture decoded to four bytes a pixel
 // is kept in three: the same colours in three quarters of the memory.

@@ -1,10 +1,13 @@
 #include "platform/programfiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QResource>
 #include <QSaveFile>
 #include <vector>
+
+#include "platform/httpfetch.h"
 
 namespace calvora {
 
@@ -31,6 +34,15 @@ std::optional<QByteArray> ResourceBytes(const QString& type, int id) {
     }
     for (const unsigned char* bundle : bundles()) QResource::unregisterResource(bundle);
     return bytes;
+}
+
+QString ProgramFilesFolder(const QString& programFolder, const QString& userDataFolder) {
+    // An installed program (its HTTP module in ../lib/calvora) never writes into its prefix,
+    // not even when root runs it and could.
+    const bool installed = QFileInfo::exists(InstalledHttpModule(programFolder));
+    if (!installed && QFileInfo(programFolder).isWritable()) return programFolder;
+    QDir().mkpath(userDataFolder);
+    return userDataFolder;
 }
 
 bool IsRegularFile(const QString& path) {

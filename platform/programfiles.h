@@ -12,7 +12,9 @@ enum class FileFailure {
     Ok,
     MissingResource,  // the program carries no such resource
     CannotWrite,
-    CannotRead,  // present, but not what it should be (a picture that does not decode)
+    CannotRead,  // present, but failing midway or not what it should be (a bad picture)
+    CannotOpen,  // missing, a folder, or not this user's to read
+    TooLarge,    // over the cap the reader was given
 };
 // `where` is the file's path (or the resource's name), the description the system's reason.
 using FileOutcome = Outcome<FileFailure>;
@@ -25,6 +27,11 @@ std::optional<QByteArray> ResourceBytes(const QString& type, int id);
 // registers only while it reads: at other times nothing reads its pages. For static
 // initialisers; the bundle must live as long as the program.
 void AddResourceBundle(const unsigned char* bundle);
+
+// The folder for the artwork and page files: the program's own while it can be written (the
+// build tree, a portable copy), otherwise, and always for an installed program (its module in
+// ../lib/calvora), the user's data folder, made when missing.
+QString ProgramFilesFolder(const QString& programFolder, const QString& userDataFolder);
 
 // Whether a regular file exists at the path; a directory does not count.
 bool IsRegularFile(const QString& path);

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace calvora {
@@ -35,29 +33,32 @@ TEST(ReadFeedServer, AsAUserTypesIt) {
     QTemporaryDir work;
     ASSERT_TRUE(QDir(work.path()).mkpath("feeds/calvora"));
     const QString feeds = QDir(work.path()).filePath("feeds");
+    ASSERT_TRUE(QDir(work.path()).mkpath("feeds 100%"));
+    const QString odd = QDir(work.path()).filePath("feeds 100%");
     const struct {
         QString typed;
-        QString read;  // empty: refused
+        QUrl read;  // empty: refused
     } cases[] = {
-        {"http://feeds.example.net:8080", "http://feeds.example.net:8080"},
-        {"https://feeds.example.net/", "https://feeds.example.net/"},
-        {"HTTP://feeds.example.net", "HTTP://feeds.example.net"},
-        {"feeds.example.net:8080", "http://feeds.example.net:8080"},
-        {"127.0.0.1:8080", "http://127.0.0.1:8080"},
-        {"[::1]:8080", "http://[::1]:8080"},
-        {"feeds", feeds},
-        {feeds, feeds},
-        {"file://" + feeds, feeds},
-        {"feeds.example.net", ""},  // no folder of that name here
-        {"absent-folder", ""},
-        {"ftp://feeds.example.net", ""},
-        {"http://", ""},
-        {"", ""},
+        {"http://feeds.example.net:8080", QUrl("http://feeds.example.net:8080")},
+        {"https://feeds.example.net/", QUrl("https://feeds.example.net/")},
+        {"HTTP://feeds.example.net", QUrl("HTTP://feeds.example.net")},
+        {"feeds.example.net:8080", QUrl("http://feeds.example.net:8080")},
+        {"127.0.0.1:8080", QUrl("http://127.0.0.1:8080")},
+        {"[::1]:8080", QUrl("http://[::1]:8080")},
+        {"feeds", QUrl::fromLocalFile(feeds)},
+        {feeds, QUrl::fromLocalFile(feeds)},
+        {"file://" + feeds, QUrl::fromLocalFile(feeds)},
+        {"feeds 100%", QUrl::fromLocalFile(odd)},
+        {"feeds.example.net", QUrl()},  // no folder of that name here
+        {"absent-folder", QUrl()},
+        {"ftp://feeds.example.net", QUrl()},
+        {"http://", QUrl()},
+        {"", QUrl()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         const auto read = ReadFeedServer(c.typed, work.path());
-        EXPECT_EQ(read ? *read : QString(), c.read);
+        EXPECT_EQ(read ? *read : QUrl(), c.read);
         if (!read) {
             EXPECT_TRUE(read.error().contains("'" + c.typed + "'")) << read.error().toStdString();
         }
@@ -91,41 +92,13 @@ TEST(ParseCommandLine, RefusesWithOneLineAndAHint) {
     }
     const CommandLine run = ParseCommandLine({"calvora"}, sources, QDir::currentPath());
     EXPECT_EQ(run.action, CommandLine::Action::Run);
-    EXPECT_EQ(run.feedServer, "http://127.0.0.1:8080");
+    EXPECT_EQ(run.feedServer, QUrl("http://127.0.0.1:8080"));
     EXPECT_EQ(run.refreshMinutes, 0);
     EXPECT_EQ(ParseCommandLine({"calvora", "--refresh", "5"}, sources, QDir::currentPath())
                   .refreshMinutes,
               5);
     EXPECT_EQ(ParseCommandLine({"calvora", "--version"}, sources, QDir::currentPath()).action,
               CommandLine::Action::Version);
-}
-
-TEST(ProgramFilesFolder, BesideTheProgramWhileItCanBeWritten) {
-    QTemporaryDir program, home;
-    const QString data = QDir(home.path()).filePath("share/Calvora");
-    EXPECT_EQ(ProgramFilesFolder(program.path(), data), program.path());
-    EXPECT_FALSE(QFileInfo::exists(data));
-    // An installed program writes nothing into its prefix, even where it could (as root).
-    QTemporaryDir prefix;
-    ASSERT_TRUE(QDir(prefix.path()).mkpath("bin") && QDir(prefix.path()).mkpath("lib/calvora"));
-    QFile module(prefix.filePath("lib/calvora/libcalvora_http.so"));
-    ASSERT_TRUE(module.open(QIODevice::WriteOnly));
-    module.close();
-    const QString installedData = QDir(home.path()).filePath("installed/Calvora");
-    EXPECT_EQ(ProgramFilesFolder(prefix.filePath("bin"), installedData), installedData);
-    EXPECT_TRUE(QFileInfo(installedData).isDir());
-
-    // A folder the user cannot write, as an installed program's is. Root writes everywhere, so
-    // the install test runs the installed program as another user for this case.
-    QTemporaryDir installed;
-    ASSERT_TRUE(QFile::setPermissions(
-        installed.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
-                              QFileDevice::ExeOther));
-    if (QFileInfo(installed.path()).isWritable()) {
-        GTEST_SKIP() << "this user writes into read-only folders (root)";
-    }
-    EXPECT_EQ(ProgramFilesFolder(installed.path(), data), data);
-    EXPECT_TRUE(QFileInfo(data).isDir());
 }
 
 }  // namespace

@@ -26,11 +26,11 @@ class FeedLoaderTest : public ::testing::Test {
     QString url(const char* path) const { return server.baseUrl() + QLatin1String(path); }
 
     // Starts a load and waits for its end; keeps the document in `document`.
-    bool load(const QString& address) {
+    bool load(const QUrl& address) {
         QSignalSpy spy(&loader, &FeedLoader::finished);
         loader.start(address);
         if (!spy.wait(10000)) {
-            ADD_FAILURE() << "no finished() for " << address.toStdString();
+            ADD_FAILURE() << "no finished() for " << address.toString().toStdString();
             return false;
         }
         document = loader.takeDocument();
@@ -181,23 +181,57 @@ TEST_F(FeedLoaderTest, EntityBombIsNotExpanded) {
 }
 
 TEST_F(FeedLoaderTest, ReadsLocalFiles) {
-    EXPECT_TRUE(load(QString::fromStdString(samplePath("calvorateams.xml"))));
+    EXPECT_TRUE(load(QUrl::fromLocalFile(QString::fromStdString(samplePath("calvorateams.xml")))));
     EXPECT_EQ(document->teams().size(), 32u);
-    EXPECT_TRUE(load(FeedAddress(QStringLiteral(CALVORA_SAMPLE_DIR), kMatchesFeedPath)));
+    EXPECT_TRUE(load(
+        FeedAddress(QUrl::fromLocalFile(QStringLiteral(CALVORA_SAMPLE_DIR)), kMatchesFeedPath)));
 
     QTemporaryDir dir;
-    EXPECT_FALSE(load(dir.path() + "/absent.xml"));
+    EXPECT_FALSE(load(QUrl::fromLocalFile(dir.path() + "/absent.xml")));
     EXPECT_EQ(loader.outcome().kind, LoadFailure::NoFile);
-    EXPECT_FALSE(load(dir.path() + "/no-folder/absent.xml"));
+    EXPECT_EQ(loader.outcome().where, (dir.path() + "/absent.xml").toStdString());  // a path
+    EXPECT_FALSE(load(QUrl::fromLocalFile(dir.path() + "/no-folder/absent.xml")));
     EXPECT_EQ(loader.outcome().kind, LoadFailure::NoFile);
-    EXPECT_FALSE(load(dir.path()));  // a directory is no feed
+    EXPECT_FALSE(load(QUrl::fromLocalFile(dir.path())));  // a directory is no feed
     QFile bad(dir.path() + "/bad.xml");
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
     bad.write("<matches>\n<match>");
     bad.close();
-    EXPECT_FALSE(load(bad.fileName()));
+    EXPECT_FALSE(load(QUrl::fromLocalFile(bad.fileName())));
     EXPECT_EQ(loader.outcome().kind, LoadFailure::NotWellFormed);
     EXPECT_NE(why().find("line 2, column "), std::string::npos) << why();
+}
+
+// Only a file URL is read from disk and only http(s) goes to the network: a plain path that
+// became a URL without a scheme is refused, not guessed at.
+TEST_F(FeedLoaderTest, RefusesOtherAddresses) {
+    const QString sample = QString::fromStdString(samplePath("calvoramatches.xml"));
+    for (const QUrl& address :
+         {QUrl(sample), QUrl("ftp://127.0.0.1/calvora/calvoramatches.xml"), QUrl()}) {
+        SCOPED_TRACE(address.toString().toStdString());
+        EXPECT_FALSE(load(address));
+        EXPECT_EQ(loader.outcome().kind, LoadFailure::BadAddress);
+    }
+}
+
+TEST(FeedAddress, PutsTheFeedUnderTheServersPath) {
+    const struct {
+        QUrl server, feed;
+    } cases[] = {
+        {QUrl("http://127.0.0.1:8080"), QUrl("http://127.0.0.1:8080/calvora/calvoramatches.xml")},
+        {QUrl("http://127.0.0.1:8080//"), QUrl("http://127.0.0.1:8080/calvora/calvoramatches.xml")},
+        {QUrl("https://127.0.0.1/feeds/"),
+         QUrl("https://127.0.0.1/feeds/calvora/calvoramatches.xml")},
+        {QUrl::fromLocalFile("/srv/feeds"),
+         QUrl::fromLocalFile("/srv/feeds/calvora/calvoramatches.xml")},
+        {QUrl::fromLocalFile("/srv/my feeds 100%#1/"),
+         QUrl::fromLocalFile("/srv/my feeds 100%#1/calvora/calvoramatches.xml")},
+        {QUrl::fromLocalFile("/"), QUrl::fromLocalFile("/calvora/calvoramatches.xml")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.server.toString().toStdString());
+        EXPECT_EQ(FeedAddress(c.server, kMatchesFeedPath), c.feed);
+    }
 }
 
 TEST_F(FeedLoaderTest, FinishesOnceAndNeverAfterCancel) {
@@ -220,8 +254,8 @@ TEST_F(FeedLoaderTest, FinishesOnceAndNeverAfterCancel) {
 
     // A new start replaces the one before it, for files as for downloads.
     spy.clear();
-    loader.start(QString::fromStdString(samplePath("calvoramatches.xml")));
-    loader.start(QString::fromStdString(samplePath("calvorateams.xml")));
+    loader.start(QUrl::fromLocalFile(QString::fromStdString(samplePath("calvoramatches.xml"))));
+    loader.start(QUrl::fromLocalFile(QString::fromStdString(samplePath("calvorateams.xml"))));
     ASSERT_TRUE(spy.wait(5000));
     QTest::qWait(50);
     EXPECT_EQ(spy.count(), 1);

@@ -24,6 +24,9 @@ class PictureCacheTest : public ::testing::Test {
         ASSERT_TRUE(QFile::copy(CALVORA_ARTWORK, picture));
     }
 
+    // The picture read, null when there is none.
+    static QImage imageOf(const Picture& read) { return read ? *read : QImage(); }
+
     // The artwork as the decoder gives it, without any cache.
     static QImage decoded() {
         QImage image = QImageReader(CALVORA_ARTWORK).read();
@@ -48,15 +51,15 @@ class PictureCacheTest : public ::testing::Test {
 
 TEST_F(PictureCacheTest, WithoutACacheTheFileIsDecodedAndNothingIsWritten) {
     const Picture read = ReadPicture(picture, QString());
-    EXPECT_EQ(read.image.format(), QImage::Format_RGB888);
-    EXPECT_EQ(read.image, decoded());
+    EXPECT_EQ(imageOf(read).format(), QImage::Format_RGB888);
+    EXPECT_EQ(imageOf(read), decoded());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList({"kelinterface.jpg"}));
 }
 
 TEST_F(PictureCacheTest, TheFirstReadFillsTheCacheAndLaterReadsTakeThePixelsFromIt) {
     const Picture first = ReadPicture(picture, cache);
-    EXPECT_EQ(first.image, decoded());
+    EXPECT_EQ(imageOf(first), decoded());
     const QByteArray written = cacheBytes();
     ASSERT_EQ(written.size(), kHeaderSize + 3000 * 700);
 
@@ -65,28 +68,28 @@ TEST_F(PictureCacheTest, TheFirstReadFillsTheCacheAndLaterReadsTakeThePixelsFrom
     std::memset(planted.data() + kHeaderSize, 0x7f, 3000);
     setCacheBytes(planted);
     const Picture second = ReadPicture(picture, cache);
-    ASSERT_FALSE(second.image.isNull());
-    EXPECT_EQ(second.image.format(), QImage::Format_RGB888);
-    EXPECT_EQ(second.image.pixelColor(0, 0), QColor(0x7f, 0x7f, 0x7f));
-    EXPECT_EQ(second.image.copy(0, 1, 1000, 699), decoded().copy(0, 1, 1000, 699));
+    ASSERT_FALSE(imageOf(second).isNull());
+    EXPECT_EQ(imageOf(second).format(), QImage::Format_RGB888);
+    EXPECT_EQ(imageOf(second).pixelColor(0, 0), QColor(0x7f, 0x7f, 0x7f));
+    EXPECT_EQ(imageOf(second).copy(0, 1, 1000, 699), decoded().copy(0, 1, 1000, 699));
 }
 
 TEST_F(PictureCacheTest, AnotherPictureInTheFileReplacesTheCachedOne) {
-    ASSERT_FALSE(ReadPicture(picture, cache).image.isNull());
+    ASSERT_FALSE(imageOf(ReadPicture(picture, cache)).isNull());
     QImage other(64, 48, QImage::Format_ARGB32);
     other.fill(QColor(0, 0, 255, 128));
     ASSERT_TRUE(QFile::remove(picture));
     ASSERT_TRUE(other.save(picture, "PNG"));
 
     const Picture read = ReadPicture(picture, cache);
-    EXPECT_EQ(read.image.size(), QSize(64, 48));
-    EXPECT_EQ(read.image.pixelColor(0, 0), QColor(0, 0, 255, 128));  // alpha kept
-    EXPECT_EQ(ReadPicture(picture, cache).image, read.image);          // and cached
+    EXPECT_EQ(imageOf(read).size(), QSize(64, 48));
+    EXPECT_EQ(imageOf(read).pixelColor(0, 0), QColor(0, 0, 255, 128));  // alpha kept
+    EXPECT_EQ(imageOf(ReadPicture(picture, cache)), imageOf(read));     // and cached
     EXPECT_EQ(cacheBytes().size(), kHeaderSize + 64 * 4 * 48);
 }
 
 TEST_F(PictureCacheTest, ADamagedCacheIsIgnoredAndWrittenAnew) {
-    ASSERT_FALSE(ReadPicture(picture, cache).image.isNull());
+    ASSERT_FALSE(imageOf(ReadPicture(picture, cache)).isNull());
     const QByteArray good = cacheBytes();
     const auto patched = [&](qint64 at, qint32 value) {
         QByteArray bytes = good;
@@ -114,7 +117,7 @@ TEST_F(PictureCacheTest, ADamagedCacheIsIgnoredAndWrittenAnew) {
         SCOPED_TRACE(c.what);
         setCacheBytes(c.bytes);
         const Picture read = ReadPicture(picture, cache);
-        EXPECT_EQ(read.image, decoded());
+        EXPECT_EQ(imageOf(read), decoded());
         EXPECT_TRUE(cacheBytes() == good);
     }
 }
@@ -126,8 +129,8 @@ TEST_F(PictureCacheTest, AnUnwritableCacheOnlyMeansDecodingEachTime) {
     blocker.close();
     for (int run = 0; run < 2; ++run) {
         const Picture read = ReadPicture(picture, cache);
-        EXPECT_EQ(read.image, decoded());
-        EXPECT_TRUE(read.error.isEmpty());
+        EXPECT_EQ(imageOf(read), decoded());
+        EXPECT_TRUE(read);
     }
     EXPECT_EQ(QFileInfo(dir.filePath("cache")).size(), 0);
 }
@@ -139,7 +142,7 @@ TEST_F(PictureCacheTest, APictureWithAColourTableIsShownButNotCached) {
     ASSERT_TRUE(QFile::remove(picture));
     ASSERT_TRUE(indexed.save(picture, "PNG"));
     const Picture read = ReadPicture(picture, cache);
-    EXPECT_EQ(read.image.pixelColor(5, 5), QColor(0, 255, 0));
+    EXPECT_EQ(imageOf(read).pixelColor(5, 5), QColor(0, 255, 0));
     EXPECT_FALSE(QFileInfo::exists(cache));
 }
 
@@ -152,7 +155,7 @@ TEST_F(PictureCacheTest, AHugeFileIsShownButNotReadWholeForTheCache) {
         ASSERT_TRUE(huge.resize(qint64(4) << 30));
     }
     const Picture read = ReadPicture(picture, cache);
-    EXPECT_EQ(read.image, decoded());
+    EXPECT_EQ(imageOf(read), decoded());
     EXPECT_FALSE(QFileInfo::exists(cache));
 }
 
@@ -168,8 +171,10 @@ TEST_F(PictureCacheTest, AnUnreadablePictureGivesTheDecodersReason) {
     for (const auto& damage : spoil) {
         damage();
         const Picture read = ReadPicture(picture, cache);
-        EXPECT_TRUE(read.image.isNull());
-        EXPECT_FALSE(read.error.isEmpty());
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.error().kind, FileFailure::CannotRead);
+        EXPECT_EQ(read.error().where, picture.toStdString());
+        EXPECT_FALSE(read.error().description.empty());
         EXPECT_FALSE(QFileInfo::exists(cache));
     }
 }

@@ -24,7 +24,7 @@ StatusLineFeed::StatusLineFeed(QLabel* statusLine, const char* waitingText, int 
     connect(&m_loader, &FeedLoader::finished, this, &StatusLineFeed::onLoaded);
 }
 
-void StatusLineFeed::start(const QString& address) {
+void StatusLineFeed::start(const QUrl& address) {
     m_statusLine->setText(QString::fromLatin1(m_waitingText));
     m_loader.start(address);
 }

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QUrl>
 #include <memory>
 
 #include "core/feeddocument.h"
@@ -20,7 +21,7 @@ class StatusLineFeed : public QObject {
     StatusLineFeed(QLabel* statusLine, const char* waitingText, int timeoutMs,
                    QObject* parent = nullptr);
 
-    void start(const QString& address);
+    void start(const QUrl& address);
     bool isLoading() const { return m_loader.isLoading(); }
 
     // The loaded document, once finished(true) has come; the caller takes it over.

@@ -38,7 +38,7 @@ bool writeToStandardOutput(const std::string& text) {
 }  // namespace
 
 int RunCalendarExport(const CommandLine& command) {
-    const QString address = FeedAddress(command.feedServer, kMatchesFeedPath);
+    const QUrl address = FeedAddress(command.feedServer, kMatchesFeedPath);
     FeedLoader loader;
     QEventLoop loop;
     QObject::connect(&loader, &FeedLoader::finished, &loop, &QEventLoop::quit);

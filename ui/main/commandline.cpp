@@ -8,8 +8,6 @@
 #include <QUrl>
 #include <cctype>
 
-#include "platform/httpfetch.h"
-
 namespace calvora {
 
 namespace {
@@ -83,19 +81,19 @@ QString ChooseFeedServer(const std::optional<QString>& option, const FeedServerS
     return sources.builtIn;
 }
 
-Expected<QString, QString> ReadFeedServer(const QString& typed, const QString& workingFolder) {
+Expected<QUrl, QString> ReadFeedServer(const QString& typed, const QString& workingFolder) {
     const QString text = typed.trimmed();
     const QUrl url(text, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
-        if (url.isValid() && !url.host().isEmpty()) return text;
+        if (url.isValid() && !url.host().isEmpty()) return url;
         return makeUnexpected(QStringLiteral("'%1' is not a usable web address.").arg(typed));
     }
     QString folder;
     if (scheme == QLatin1String("file")) {
         folder = url.toLocalFile();
     } else if (isHostAndPort(text) && !QFileInfo(QDir(workingFolder), text).exists()) {
-        return QStringLiteral("http://") + text;
+        return QUrl(QStringLiteral("http://") + text);
     } else if (!url.scheme().isEmpty() && url.scheme().size() > 1) {
         return makeUnexpected(
             QStringLiteral("'%1' is neither a web address nor a folder.").arg(typed));
@@ -107,7 +105,7 @@ Expected<QString, QString> ReadFeedServer(const QString& typed, const QString& w
         return makeUnexpected(
             QStringLiteral("'%1' is neither a web address nor a folder.").arg(typed));
     }
-    return info.absoluteFilePath();
+    return QUrl::fromLocalFile(info.absoluteFilePath());
 }
 
 CommandLine ParseCommandLine(const QStringList& arguments, const FeedServerSources& sources,
@@ -218,15 +216,6 @@ std::optional<QString> ConfiguredFeedServer() {
     const QVariant value = settings.value(QStringLiteral("FeedServer"));
     if (!value.isValid()) return std::nullopt;
     return value.toString();
-}
-
-QString ProgramFilesFolder(const QString& programFolder, const QString& userDataFolder) {
-    // An installed program (its HTTP module in ../lib/calvora) never writes into its prefix,
-    // not even when root runs it and could.
-    const bool installed = QFileInfo::exists(InstalledHttpModule(programFolder));
-    if (!installed && QFileInfo(programFolder).isWritable()) return programFolder;
-    QDir().mkpath(userDataFolder);
-    return userDataFolder;
 }
 
 }  // namespace calvora

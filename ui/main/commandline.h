@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <functional>
 #include <optional>
 
@@ -13,11 +14,11 @@ namespace calvora {
 struct CommandLine {
     enum class Action { Run, Help, Version, Fail, ExportCalendar };
     Action action = Action::Run;
-    QString message;         // Fail: one line for standard error; Help, Version: the text to print
-    QString feedServer;      // Run, ExportCalendar: an http(s) address or an absolute folder path
-    QString exitAfter;       // Run: the benchmark hook's moment, usually empty
-    int refreshMinutes = 0;  // Run: 0 synchronises once
-    QString calendarFile;    // ExportCalendar: the file to write, "-" for standard output
+    QString message;  // Fail: one line for standard error; Help, Version: the text to print
+    QUrl feedServer;  // Run, ExportCalendar: an http(s) URL, or the file URL of an absolute folder
+    QString exitAfter;            // Run: the benchmark hook's moment, usually empty
+    int refreshMinutes = 0;       // Run: 0 synchronises once
+    QString calendarFile;         // ExportCalendar: the file to write, "-" for standard output
     std::optional<QString> team;  // ExportCalendar: only this team's matches
 };
 
@@ -34,8 +35,8 @@ QString ChooseFeedServer(const std::optional<QString>& option, const FeedServerS
 
 // A feed server as a user types it: http:// and https:// addresses, file:// addresses, a folder
 // (relative to `workingFolder` or absolute) and host:port, which means http://host:port. The
-// address to load from, or a one-line reason why it is none of these.
-Expected<QString, QString> ReadFeedServer(const QString& typed, const QString& workingFolder);
+// address to load from (a folder as a file URL), or a one-line reason why it is none of these.
+Expected<QUrl, QString> ReadFeedServer(const QString& typed, const QString& workingFolder);
 
 // Reads the arguments (the program's name first). An unknown option or a missing value fails
 // with one line that points to --help. Asking for help needs an application object (the help
@@ -45,10 +46,5 @@ CommandLine ParseCommandLine(const QStringList& arguments, const FeedServerSourc
 
 // The user's configuration file: FeedServer, when set there.
 std::optional<QString> ConfiguredFeedServer();
-
-// The folder for the artwork and page files: the program's own while it can be written (the
-// build tree, a portable copy), otherwise, and always for an installed program (its module in
-// ../lib/calvora), the user's data folder, made when missing.
-QString ProgramFilesFolder(const QString& programFolder, const QString& userDataFolder);
 
 }  // namespace calvora

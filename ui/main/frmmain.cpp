@@ -76,15 +76,16 @@ FileOutcome FrmMain::load() {
         return written;
     }
     Picture artwork = ReadPicture(artworkPath(), m_settings.artworkCacheFile);
-    if (artwork.image.isNull()) {
+    if (!artwork) {
         return FileOutcome::failure(
             FileFailure::CannotRead, artworkPath().toStdString(),
             QStringLiteral("The board picture %1 cannot be shown: %2.\n\nDelete the file and "
                            "start Calvora again to have it written anew.")
-                .arg(QDir::toNativeSeparators(artworkPath()), artwork.error)
+                .arg(QDir::toNativeSeparators(artworkPath()),
+                     QString::fromStdString(artwork.error().description))
                 .toStdString());
     }
-    m_board->showArtwork(std::move(artwork.image));
+    m_board->showArtwork(std::move(artwork).value());
 
     // Lets the board settle before the first show. The window is still hidden and the timer
     // not armed, so none of the board's own handlers can run here.

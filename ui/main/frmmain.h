@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QString>
 #include <QTimer>
+#include <QUrl>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -25,7 +26,7 @@ class QLabel;
 namespace calvora {
 
 struct MainWindowSettings {
-    QString feedServer;               // "http://host:port", or a directory holding calvora/*.xml
+    QUrl feedServer;                  // http(s), or a file URL of a folder holding calvora/*.xml
     QString programDirectory;         // where the artwork file is kept
     QString artworkCacheFile;         // its decoded pixels, for a faster start; empty: none
     QString homePage;                 // the maker's page, opened from the credit line

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/fontlist.h"
+#include "platform/programfiles.h"
 #include "platform/shell.h"
 #include "ui/main/benchmarkhooks.h"
 #include "ui/main/calendarcommand.h"

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QUrl>
 #include <QWidget>
 #include <memory>
 
@@ -15,7 +16,7 @@
 namespace calvora {
 
 struct PointsWindowSettings {
-    QString feedServer;        // as for the main window
+    QUrl feedServer;           // as for the main window
     QString programDirectory;  // where out.html is written
     int feedTimeoutMs = FeedLoader::kDefaultTimeoutMs;
 };
