@@ -12,6 +12,7 @@
 
 #include "core/boardlayout.h"
 #include "platform/programfiles.h"
+#include "tests/feededit.h"
 #include "tests/windowtestbase.h"
 #include "ui/windows.h"
 
@@ -274,11 +275,8 @@ TEST_F(MainWindowTest, SynchronisesTheWholeFeedOnce) {
 // A filling that stops keeps what it wrote and says nothing on the board; the window keeps the
 // reason.
 TEST_F(MainWindowTest, AStoppedFillingIsQuiet) {
-    QByteArray withoutTeam2 = readFile(samplePath("calvoramatches.xml")).c_str();
-    const int third = withoutTeam2.indexOf("<number>3</number>");
-    const int from = withoutTeam2.indexOf("<team2>", third);
-    const int to = withoutTeam2.indexOf("</team2>", from) + 8;
-    withoutTeam2.remove(from, to - from);
+    const QByteArray withoutTeam2 =
+        QByteArray::fromStdString(WithMatchField(sampleMatches(), 3, "team2", std::nullopt));
     QByteArray beyondTheCount = "<tournament><matches>";
     for (int n = 55; n <= 64; ++n) {
         beyondTheCount += "<match><number>" + QByteArray::number(n) +

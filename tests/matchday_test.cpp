@@ -6,38 +6,21 @@
 #include <QPointer>
 #include <QSet>
 
+#include "tests/feededit.h"
 #include "tests/windowtestbase.h"
 
 namespace calvora {
 namespace {
 
-QByteArray sampleMatches() {
-    return QByteArray::fromStdString(readFile(samplePath("calvoramatches.xml")));
-}
-
 // The sample with match 41 played, 3 to 2.
 QByteArray withMatch41Played() {
-    QByteArray feed = sampleMatches();
-    const int at = feed.indexOf("<number>41</number>");
-    const int s1 = feed.indexOf("<team1score>NA</team1score>", at);
-    feed.replace(s1, 27, "<team1score>3</team1score>");
-    const int s2 = feed.indexOf("<team2score>NA</team2score>", at);
-    feed.replace(s2, 27, "<team2score>2</team2score>");
-    return feed;
+    const std::string feed = WithMatchField(sampleMatches(), 41, "team1score", "3");
+    return QByteArray::fromStdString(WithMatchField(feed, 41, "team2score", "2"));
 }
 
 // The sample whose third match has no team2.
 QByteArray withBadThirdMatch() {
-    QByteArray feed = sampleMatches();
-    const int third = feed.indexOf("<number>3</number>");
-    const int from = feed.indexOf("<team2>", third);
-    feed.remove(from, feed.indexOf("</team2>", from) + 8 - from);
-    return feed;
-}
-
-HttpTestServer::Route answer(const QByteArray& body, int status = 200,
-                             QList<QPair<QByteArray, QByteArray>> headers = {}) {
-    return {status, body, std::move(headers), HttpTestServer::Behaviour::Answer};
+    return QByteArray::fromStdString(WithMatchField(sampleMatches(), 3, "team2", std::nullopt));
 }
 
 // Every cell's text, slot by slot.
@@ -90,7 +73,8 @@ TEST_F(MatchDayTest, UnchangedFeedLeavesTheBoardUntouched) {
         SCOPED_TRACE(withEtag ? "304" : "same body");
         QList<QPair<QByteArray, QByteArray>> headers;
         if (withEtag) headers << qMakePair(QByteArray("ETag"), QByteArray("\"v1\""));
-        server.route(kMatchesFeedPath, answer(sampleMatches(), 200, headers));
+        server.route(kMatchesFeedPath,
+                     answer(QByteArray::fromStdString(sampleMatches()), 200, headers));
         auto w = synchronisedWindow();
         w->timeCell(0)->setText("mark");
         EXPECT_TRUE(refreshed(*w));
@@ -300,11 +284,9 @@ TEST_F(MatchDayTest, FailuresSayWhyWithoutChangingTheVisibleText) {
               "calvora.feed: " + address + ": the server answered with HTTP status 404");
 
     // A filling that stops says where and why; the status line stays empty.
-    QByteArray feed = sampleMatches();
-    const int fifth = feed.indexOf("<number>5</number>");
-    const int time = feed.indexOf("<time>", fifth);
-    feed.replace(time, feed.indexOf("</time>", time) + 7 - time, "<time>TBD</time>");
-    server.route(kMatchesFeedPath, answer(feed));
+    server.route(
+        kMatchesFeedPath,
+        answer(QByteArray::fromStdString(WithMatchField(sampleMatches(), 5, "time", "TBD"))));
     auto stopped = synchronisedWindow();
     EXPECT_EQ(stopped->statusLine()->text(), "");
     EXPECT_EQ(stopped->statusLine()->toolTip(), "");

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <string>
 
 #include "tests/support/httptestserver.h"
 #include "tests/testdata.h"
@@ -16,6 +17,16 @@ namespace calvora {
 
 inline QString sampleFile(const char* name) {
     return QString::fromStdString(samplePath(name));
+}
+
+// The sample's matches feed, for a test to edit with tests/feededit.h.
+inline std::string sampleMatches() {
+    return readFile(samplePath("calvoramatches.xml"));
+}
+
+inline HttpTestServer::Route answer(const QByteArray& body, int status = 200,
+                                    QList<QPair<QByteArray, QByteArray>> headers = {}) {
+    return {status, body, std::move(headers), HttpTestServer::Behaviour::Answer};
 }
 
 // A program folder of its own, a loopback feed server with the sample matches, and no window
