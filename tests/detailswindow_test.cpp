@@ -161,7 +161,7 @@ TEST_F(DetailsWindowTest, BoardAndDetailsUseEachKickoffsOwnOffset) {
                                         element(3, "11-06-2027", "11.30") + "</matches>",
                                     {},
                                     HttpTestServer::Behaviour::Answer});
-    MainWindowSettings s = settings();
+    MainWindowSettings s = settingsWithoutStartDelay();
     s.offsetAt = centralEurope2027;
     FrmMain w(s);
     QSignalSpy synced(&w, &FrmMain::synchronised);

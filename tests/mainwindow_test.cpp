@@ -313,7 +313,7 @@ TEST_F(MainWindowTest, AStoppedFillingIsQuiet) {
 TEST_F(MainWindowTest, UnreachableOrSilentServerGivesTheTroubleText) {
     for (const bool silent : {false, true}) {
         SCOPED_TRACE(silent ? "silent" : "unreachable");
-        MainWindowSettings s = settings();
+        MainWindowSettings s = settingsWithoutStartDelay();
         s.feedTimeoutMs = 500;
         if (silent) {
             server.route(kMatchesFeedPath, {200, {}, {}, HttpTestServer::Behaviour::StallAtStart});
@@ -333,7 +333,7 @@ TEST_F(MainWindowTest, UnreachableOrSilentServerGivesTheTroubleText) {
 
 TEST_F(MainWindowTest, StaysResponsiveDuringTheDownloadAndCanBeClosed) {
     server.route(kMatchesFeedPath, {200, {}, {}, HttpTestServer::Behaviour::StallAtStart});
-    MainWindowSettings s = settings();
+    MainWindowSettings s = settingsWithoutStartDelay();
     s.feedTimeoutMs = 10000;
     QPointer<FrmMain> w = new FrmMain(s);
     w->setAttribute(Qt::WA_DeleteOnClose);

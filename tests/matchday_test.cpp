@@ -114,15 +114,20 @@ TEST_F(MatchDayTest, StoppedRefreshFillsWhatAFirstSynchronisationWould) {
 }
 
 TEST_F(MatchDayTest, RequestsDuringASynchronisationJoinIt) {
-    auto w = std::make_unique<FrmMain>(settings());
+    // Without a start delay the start-up timer is due at the first turn of the event loop, long
+    // before the synchronisation ends: had the refresh left it armed, it would have fired.
+    auto w = std::make_unique<FrmMain>(settingsWithoutStartDelay());
     ASSERT_TRUE(w->load());
+    ASSERT_EQ(w->syncTimer()->interval(), 0);
     w->show();
     QSignalSpy synced(w.get(), &FrmMain::synchronised);
     w->refresh();
+    EXPECT_FALSE(w->syncTimer()->isActive());  // the refresh took the start-up timer's place
     w->refresh();
     QTest::keyClick(w.get(), Qt::Key_F5);
     ASSERT_TRUE(synced.wait(5000));
-    QTest::qWait(1300);  // past the start-up timer, which the refresh took the place of
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w->syncTimer()->isActive());
     EXPECT_EQ(synced.count(), 1);
     EXPECT_EQ(server.requestCount(kMatchesFeedPath), 1);
 
@@ -137,7 +142,7 @@ TEST_F(MatchDayTest, RequestsDuringASynchronisationJoinIt) {
 }
 
 TEST_F(MatchDayTest, RefreshTimerRepeatsTheSynchronisation) {
-    MainWindowSettings s = settings();
+    MainWindowSettings s = settingsWithoutStartDelay();
     s.refreshMinutes = 2;
     FrmMain w(s);
     ASSERT_TRUE(w.load());

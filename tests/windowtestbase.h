@@ -61,9 +61,17 @@ class WindowTest : public ::testing::Test {
         return s;
     }
 
+    // For a test that waits for the first synchronisation: it starts as soon as the event loop
+    // runs, not a second after start-up.
+    MainWindowSettings settingsWithoutStartDelay() {
+        MainWindowSettings s = settings();
+        s.startDelayMs = 0;
+        return s;
+    }
+
     // A loaded, shown window whose synchronisation has ended.
     std::unique_ptr<FrmMain> synchronisedWindow() {
-        auto w = std::make_unique<FrmMain>(settings());
+        auto w = std::make_unique<FrmMain>(settingsWithoutStartDelay());
         QSignalSpy spy(w.get(), &FrmMain::synchronised);
         EXPECT_TRUE(w->load());
         w->show();
