@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -27,6 +28,12 @@ inline std::string sampleMatches() {
 inline HttpTestServer::Route answer(const QByteArray& body, int status = 200,
                                     QList<QPair<QByteArray, QByteArray>> headers = {}) {
     return {status, body, std::move(headers), HttpTestServer::Behaviour::Answer};
+}
+
+// What a screen reader says for the widget.
+inline QString accessibleName(QWidget* widget) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widget);
+    return a ? a->text(QAccessible::Name) : QString("<none>");
 }
 
 // A program folder of its own, a loopback feed server with the sample matches, and no window
