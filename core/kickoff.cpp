@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/calendar.h"
+#include "core/kickoffsteps.h"
 #include "core/numbertext.h"
 
 namespace calvora {
