@@ -192,8 +192,8 @@ std::vector<FeedRecord> FeedDocument::selectRecords(std::string_view list,
     std::vector<FeedRecord> records;
     if (!m_loaded) return records;
     // The XPath //list//record, as one walk in document order: a record counts when any of its
-    // ancestors is a list, so nested lists select it once. An XPath engine costs several times
-    // the parse of a whole feed here.
+    // ancestors is a list, so nested lists select it once. An XPath engine here would cost more
+    // than the parse of the whole feed.
     RecordCollector collector(std::string(list), std::string(record), records);
     // traverse() is not const, but only reads; the walker keeps no node for writing.
     const_cast<pugi::xml_document&>(m_doc).traverse(collector);

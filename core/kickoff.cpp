@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/calendar.h"
+#include "core/kickoffsteps.h"
 #include "core/numbertext.h"
 
 namespace calvora {
@@ -85,9 +86,7 @@ Expected<std::int64_t, ConversionError> biasMinutes(std::string_view offset) {
     if (!hours || !minutes || parts.size() > 2 || parts[1].front() == '-') {
         return makeUnexpected(ConversionError::NotANumber);
     }
-    const bool negative = parts[0].front() == '-';
-    const bool zero = *hours == 0 && *minutes == 0;
-    if (negative || zero) return *hours * 60 - *minutes;
+    if (parts[0].front() == '-') return *hours * 60 - *minutes;
     return *hours * 60 + *minutes;
 }
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/kickoff.h"
+#include "core/kickoffsteps.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "core/details.h"
 #include "core/pointspage.h"
+#include "tests/feededit.h"
 #include "tests/testdata.h"
 
 namespace calvora {
@@ -98,8 +99,7 @@ TEST(FillBoard, OrderOfElementsDoesNotMatterAndNumbersPickTheSlot) {
 
 // Feeds of other shapes than the full 64: which slots fill and how the filling ends.
 TEST(FillBoard, FeedShapes) {
-    std::string matchWithNotes = match("1");
-    matchWithNotes.insert(matchWithNotes.find("</match>"), "<matchnotes>N</matchnotes>");
+    const std::string matchWithNotes = WithMatchField(match("1"), 1, "matchnotes", "N");
     const struct {
         const char* what;
         std::string feed;
@@ -128,12 +128,8 @@ TEST(FillBoard, FeedShapes) {
 // A bad second match: the first stays filled, the third gets nothing, and of the bad one
 // exactly what its earlier steps wrote.
 TEST(FillBoard, FirstFailingStepEndsTheFillingAndKeepsEarlierWrites) {
-    const std::string good = match("2");
-    auto without = [&](const std::string& element) {
-        std::string m = good;
-        const auto from = m.find("<" + element + ">");
-        const auto to = m.find("</" + element + ">") + element.size() + 3;
-        return m.erase(from, to - from);
+    auto without = [](const char* element) {
+        return WithMatchField(match("2"), 2, element, std::nullopt);
     };
     const FillStop missing = FillStop::MissingChild, badNumber = FillStop::NumberNotWhole,
                    range = FillStop::NumberOutOfRange, date = FillStop::DateNotConvertible;
@@ -186,7 +182,7 @@ TEST(FillBoard, StopReasonNamesTheMatchAndWhatStoppedIt) {
     EXPECT_EQ(f->outcome.kind, FillStop::DateNotConvertible);
     EXPECT_EQ(f->outcome.where, "match element 5 (match 5)");
     EXPECT_NE(f->outcome.description.find("\"TBD\""), std::string::npos) << f->outcome.description;
-    const auto missing = fill(match("1").replace(match("1").find("<venue>"), 14, ""), kIndia);
+    const auto missing = fill(WithMatchField(match("1"), 1, "venue", std::nullopt), kIndia);
     EXPECT_EQ(missing->outcome.message(), "match element 1 (match 1): no \"venue\" element");
 }
 

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "core/kickoff.h"
+#include "tests/feededit.h"
 #include "tests/windowtestbase.h"
 #include "ui/windows.h"
 
@@ -84,10 +85,9 @@ TEST_F(DetailsWindowTest, BeforeSynchronisationAndForAMissingMatchTheSkeleton) {
     EXPECT_EQ(w.detailsWindow()->windowTitle(), "Match Number : ");
 
     // A feed of 48 matches leaves the knock-out slots without an element.
-    QByteArray feed = readFile(samplePath("calvoramatches.xml")).c_str();
-    feed.truncate(feed.indexOf("<match>\n      <number>49<"));
-    feed += "</matches></tournament>";
-    server.route(kMatchesFeedPath, {200, feed, {}, HttpTestServer::Behaviour::Answer});
+    std::string feed = sampleMatches();
+    for (int n = 49; n <= 64; ++n) feed = WithoutMatch(feed, n);
+    server.route(kMatchesFeedPath, answer(QByteArray::fromStdString(feed)));
     auto synced = synchronisedWindow();
     ASSERT_EQ(synced->matches().size(), 48u);
     synced->ShowMatchDetails(55);
@@ -161,7 +161,7 @@ TEST_F(DetailsWindowTest, BoardAndDetailsUseEachKickoffsOwnOffset) {
                                         element(3, "11-06-2027", "11.30") + "</matches>",
                                     {},
                                     HttpTestServer::Behaviour::Answer});
-    MainWindowSettings s = settings();
+    MainWindowSettings s = settingsWithoutStartDelay();
     s.offsetAt = centralEurope2027;
     FrmMain w(s);
     QSignalSpy synced(&w, &FrmMain::synchronised);

@@ -1,8 +1,7 @@
-#include "core/kickoff.h"
-
 #include <gtest/gtest.h>
 
 #include "core/calendar.h"
+#include "core/kickoffsteps.h"
 
 namespace calvora {
 namespace {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QAccessible>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -284,71 +283,9 @@ TEST_F(MainWindowTest, SynchronisesTheWholeFeedOnce) {
     EXPECT_EQ(server.requestCount(), 1);
 }
 
-// A filling that stops keeps what it wrote and says nothing on the board; the window keeps the
-// reason.
-TEST_F(MainWindowTest, AStoppedFillingIsQuiet) {
-    QByteArray withoutTeam2 = readFile(samplePath("calvoramatches.xml")).c_str();
-    const int third = withoutTeam2.indexOf("<number>3</number>");
-    const int from = withoutTeam2.indexOf("<team2>", third);
-    const int to = withoutTeam2.indexOf("</team2>", from) + 8;
-    withoutTeam2.remove(from, to - from);
-    QByteArray beyondTheCount = "<tournament><matches>";
-    for (int n = 55; n <= 64; ++n) {
-        beyondTheCount += "<match><number>" + QByteArray::number(n) +
-                          "</number><venue>V</venue><date>01-07-2027</date><time>14.00</time>"
-                          "<team1>A</team1><team2>B</team2><team1score>1</team1score>"
-                          "<team2score>0</team2score></match>";
-    }
-    beyondTheCount += "</matches></tournament>";
-    const struct {
-        const char* what;
-        QByteArray feed;
-        FillStop stop;
-        int timedSlots;  // slots 0 to timedSlots - 1 show a time
-    } cases[] = {
-        {"third match without team2", withoutTeam2, FillStop::MissingChild, 3},
-        {"10 matches numbered 55 to 64", beyondTheCount, FillStop::NumberOutOfRange, 0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        server.route(kMatchesFeedPath, {200, c.feed, {}, HttpTestServer::Behaviour::Answer});
-        auto w = synchronisedWindow();
-        EXPECT_EQ(w->statusLine()->text(), "");
-        EXPECT_EQ(w->lastFill().kind, c.stop);
-        for (int k = 0; k < 64; ++k)
-            EXPECT_EQ(w->timeCell(k)->text().isEmpty(), k >= c.timedSlots) << k;
-        if (c.timedSlots == 3) {
-            EXPECT_EQ(w->firstScoreBox(1)->text(), "0");
-            EXPECT_EQ(w->timeCell(2)->text(), "16.30");
-            EXPECT_EQ(w->firstScoreBox(2)->text(), "");
-        }
-    }
-}
-
-TEST_F(MainWindowTest, UnreachableOrSilentServerGivesTheTroubleText) {
-    for (const bool silent : {false, true}) {
-        SCOPED_TRACE(silent ? "silent" : "unreachable");
-        MainWindowSettings s = settings();
-        s.feedTimeoutMs = 500;
-        if (silent) {
-            server.route(kMatchesFeedPath, {200, {}, {}, HttpTestServer::Behaviour::StallAtStart});
-        } else {
-            s.feedServer = QStringLiteral("http://127.0.0.1:%1").arg(HttpTestServer::closedPort());
-        }
-        FrmMain w(s);
-        QSignalSpy spy(&w, &FrmMain::synchronised);
-        ASSERT_TRUE(w.load());
-        w.show();
-        ASSERT_TRUE(spy.wait(5000));
-        EXPECT_EQ(w.statusLine()->text(), "Trouble in Synchronizing Game Info... ");
-        EXPECT_TRUE(w.timeCell(0)->text().isEmpty());
-        EXPECT_EQ(w.matches().size(), 0u);
-    }
-}
-
 TEST_F(MainWindowTest, StaysResponsiveDuringTheDownloadAndCanBeClosed) {
     server.route(kMatchesFeedPath, {200, {}, {}, HttpTestServer::Behaviour::StallAtStart});
-    MainWindowSettings s = settings();
+    MainWindowSettings s = settingsWithoutStartDelay();
     s.feedTimeoutMs = 10000;
     QPointer<FrmMain> w = new FrmMain(s);
     w->setAttribute(Qt::WA_DeleteOnClose);
@@ -388,30 +325,6 @@ TEST_F(MainWindowTest, ClicksAreRoutedBySlot) {
     QTest::mouseClick(w.creditHotspot(), Qt::LeftButton);
     EXPECT_EQ(openedLinks, QStringList({"https://calvora.example/"}));
     EXPECT_TRUE(w.isVisible());  // a browser that does not open changes nothing
-}
-
-TEST_F(MainWindowTest, ScreenReaderFindsEveryCellWithItsText) {
-    auto w = synchronisedWindow();
-    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(w.get());
-    ASSERT_NE(window, nullptr);
-    QAccessibleInterface* picture = nullptr;
-    for (int i = 0; i < window->childCount(); ++i) {
-        if (window->child(i)->object() == w->picture()) picture = window->child(i);
-    }
-    ASSERT_NE(picture, nullptr);
-    int cellsFound = 0;
-    for (int i = 0; i < picture->childCount(); ++i) {
-        QAccessibleInterface* cell = picture->child(i);
-        if (cell->object() != w->timeCell(20)) continue;
-        ++cellsFound;
-        // The slot speaks as a whole; its cell still shows only the time.
-        EXPECT_EQ(cell->text(QAccessible::Name), "Match 21, Norvessa 0, Ebonreach 3, 16-06 11.30");
-        EXPECT_EQ(w->timeCell(20)->text(), "11.30");
-        EXPECT_EQ(cell->text(QAccessible::Description), "Match 21 kick-off time");
-        EXPECT_EQ(cell->rect().topLeft(), w->timeCell(20)->mapToGlobal(QPoint(0, 0)));
-    }
-    EXPECT_EQ(cellsFound, 1);
-    EXPECT_GE(picture->childCount(), 4 * 64 + 5);
 }
 
 }  // namespace

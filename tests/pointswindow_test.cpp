@@ -234,5 +234,22 @@ TEST_F(PointsTableTest, EmptyTeamsListGivesTheHeaderRowOnly) {
     EXPECT_TRUE(points->view()->toPlainText().contains("Goals Against"));
 }
 
+TEST_F(PointsWindowTest, F5FetchesTheStandingsAgain) {
+    auto w = synchronisedWindow();
+    QTest::mouseClick(w->pointsTableButton(), Qt::LeftButton);
+    Form2* points = w->pointsWindow();
+    QSignalSpy built(points, &Form2::built);
+    ASSERT_TRUE(built.wait(5000));
+    EXPECT_TRUE(points->view()->toPlainText().contains("Valdoria"));
+
+    QByteArray teams = QByteArray::fromStdString(readFile(samplePath("calvorateams.xml")));
+    teams.replace("Valdoria", "Valdoria United");
+    server.route(kTeamsFeedPath, answer(teams));
+    QTest::keyClick(points, Qt::Key_F5);
+    ASSERT_TRUE(built.wait(5000));
+    EXPECT_TRUE(points->view()->toPlainText().contains("Valdoria United"));
+    EXPECT_EQ(server.requestCount(kTeamsFeedPath), 2);
+}
+
 }  // namespace
 }  // namespace calvora

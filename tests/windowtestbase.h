@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <string>
 
 #include "tests/support/httptestserver.h"
 #include "tests/testdata.h"
@@ -16,6 +18,22 @@ namespace calvora {
 
 inline QString sampleFile(const char* name) {
     return QString::fromStdString(samplePath(name));
+}
+
+// The sample's matches feed, for a test to edit with tests/feededit.h.
+inline std::string sampleMatches() {
+    return readFile(samplePath("calvoramatches.xml"));
+}
+
+inline HttpTestServer::Route answer(const QByteArray& body, int status = 200,
+                                    QList<QPair<QByteArray, QByteArray>> headers = {}) {
+    return {status, body, std::move(headers), HttpTestServer::Behaviour::Answer};
+}
+
+// What a screen reader says for the widget.
+inline QString accessibleName(QWidget* widget) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widget);
+    return a ? a->text(QAccessible::Name) : QString("<none>");
 }
 
 // A program folder of its own, a loopback feed server with the sample matches, and no window
@@ -50,9 +68,17 @@ class WindowTest : public ::testing::Test {
         return s;
     }
 
+    // For a test that waits for the first synchronisation: it starts as soon as the event loop
+    // runs, not a second after start-up.
+    MainWindowSettings settingsWithoutStartDelay() {
+        MainWindowSettings s = settings();
+        s.startDelayMs = 0;
+        return s;
+    }
+
     // A loaded, shown window whose synchronisation has ended.
     std::unique_ptr<FrmMain> synchronisedWindow() {
-        auto w = std::make_unique<FrmMain>(settings());
+        auto w = std::make_unique<FrmMain>(settingsWithoutStartDelay());
         QSignalSpy spy(w.get(), &FrmMain::synchronised);
         EXPECT_TRUE(w->load());
         w->show();

@@ -13,8 +13,8 @@ class BoardLabel : public QLabel {
     using QLabel::QLabel;
 
     // Fills its own background with the palette's window colour. Not autoFillBackground: Qt
-    // cuts every opaque child out of the picture's paint region, and with 258 holes in it the
-    // artwork was painted through a clip that cost milliseconds and megabytes at start-up.
+    // cuts every opaque child out of the picture's paint region, and painting the artwork
+    // through a clip with 258 holes made the start slower and larger (docs/performance.md).
     void setFilled(bool filled) {
         m_filled = filled;
         update();
@@ -22,7 +22,7 @@ class BoardLabel : public QLabel {
     bool isFilled() const { return m_filled; }
 
     // What a click does. A plain callback, not a signal: a connection for each of the 192 cells
-    // that open the details kept about 100 KB of connection records from start-up on.
+    // that open the details would keep its connection record from start-up on.
     void onClick(std::function<void()> action) { m_click = std::move(action); }
     void click() {
         if (m_click) m_click();
