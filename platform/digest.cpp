@@ -5,7 +5,7 @@
 namespace calvora {
 
 QByteArray ContentDigest(const QByteArray& bytes) {
-    // 0.25 ms for the artwork's 165 KB.
+    // Fast enough to take of the artwork at every start.
     return QCryptographicHash::hash(bytes, QCryptographicHash::Blake2b_256);
 }
 

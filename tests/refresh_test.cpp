@@ -113,9 +113,9 @@ TEST_F(RefreshTest, RequestsDuringASynchronisationJoinIt) {
     ASSERT_EQ(w->syncTimer()->interval(), 0);
     w->show();
     QSignalSpy synced(w.get(), &FrmMain::synchronised);
-    w->refresh();
+    w->SyncGameInfo();
     EXPECT_FALSE(w->syncTimer()->isActive());  // the refresh took the start-up timer's place
-    w->refresh();
+    w->SyncGameInfo();
     QTest::keyClick(w.get(), Qt::Key_F5);
     ASSERT_TRUE(synced.wait(5000));
     QCoreApplication::processEvents();
@@ -127,7 +127,7 @@ TEST_F(RefreshTest, RequestsDuringASynchronisationJoinIt) {
     server.route(kMatchesFeedPath, {200, {}, {}, HttpTestServer::Behaviour::StallAtStart});
     QPointer<FrmMain> closing = w.release();
     closing->setAttribute(Qt::WA_DeleteOnClose);
-    closing->refresh();
+    closing->SyncGameInfo();
     QTRY_VERIFY_WITH_TIMEOUT(closing->isSynchronising(), 2000);
     closing->close();
     QTRY_VERIFY_WITH_TIMEOUT(closing.isNull(), 3000);

@@ -61,7 +61,6 @@ class FrmMain : public QWidget {
     // Synchronises the board with the matches feed: the start-up timer, F5 and the --refresh
     // timer all come here. While a synchronisation runs the request joins it.
     void SyncGameInfo();
-    void refresh() { SyncGameInfo(); }
 
     QString artworkPath() const;
     const std::string& offsetText() const { return localOffset; }
