@@ -35,6 +35,10 @@ QByteArray readAll(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
+// A build delay for the tests that wait to see nothing happen after it, and how long they wait.
+constexpr int kShortDelayMs = 200;
+constexpr int kPastTheDelayMs = 500;
+
 class PointsTableTest : public PointsWindowTest {
   protected:
     // Clicks the Points Table button and waits for the build of the window it opens.
@@ -61,8 +65,10 @@ class PointsTableTest : public PointsWindowTest {
         return messages;
     }
 
-    std::unique_ptr<FrmMain> board() {
-        auto w = std::make_unique<FrmMain>(settings());
+    std::unique_ptr<FrmMain> board(int startDelayMs = 1000) {
+        MainWindowSettings s = settings();
+        s.startDelayMs = startDelayMs;
+        auto w = std::make_unique<FrmMain>(s);
         EXPECT_TRUE(w->load());
         w->show();
         return w;
@@ -136,22 +142,22 @@ TEST_F(PointsTableTest, WindowLooks) {
 }
 
 TEST_F(PointsTableTest, SecondClickOnlyBringsTheWindowToTheFront) {
-    auto w = board();
+    auto w = board(kShortDelayMs);
     Form2* points = openAndBuild(*w, true);
     const int requests = server.requestCount(kTeamsFeedPath);
     QTest::mouseClick(w->pointsTableButton(), Qt::LeftButton);
     EXPECT_EQ(w->pointsWindow(), points);
     EXPECT_FALSE(points->buildTimer()->isActive());
-    QTest::qWait(1300);
+    QTest::qWait(kPastTheDelayMs);
     EXPECT_EQ(server.requestCount(kTeamsFeedPath), requests);
 }
 
 TEST_F(PointsTableTest, ClosingEarlyMeansNoBuildAndNoFile) {
-    auto w = board();
-    // Closed before its first second: nothing is fetched.
+    auto w = board(kShortDelayMs);
+    // Closed before its build delay: nothing is fetched.
     QTest::mouseClick(w->pointsTableButton(), Qt::LeftButton);
     w->pointsWindow()->close();
-    QTest::qWait(1300);
+    QTest::qWait(kPastTheDelayMs);
     EXPECT_EQ(server.requestCount(kTeamsFeedPath), 0);
 
     // Closed during the download: no crash, and no page file afterwards.

@@ -181,8 +181,8 @@ void FrmMain::showDetailsOf(int slot) {
 void FrmMain::ShowPointsTable() {
     emit pointsTableRequested();
     if (!m_form2) {
-        m_form2 = new Form2(
-            {m_settings.feedServer, m_settings.programDirectory, m_settings.feedTimeoutMs});
+        m_form2 = new Form2({m_settings.feedServer, m_settings.programDirectory,
+                             m_settings.feedTimeoutMs, m_settings.startDelayMs});
     }
     ShowOver(m_form2, this);
 }

@@ -37,7 +37,7 @@ struct MainWindowSettings {
     std::function<std::string(std::int64_t)> offsetAt;
     int feedTimeoutMs = FeedLoader::kDefaultTimeoutMs;
     int refreshMinutes = 0;   // 0: the board is synchronised once, as at every plain start
-    int startDelayMs = 1000;  // from the end of start-up to the first synchronisation
+    int startDelayMs = 1000;  // before the first synchronisation, and before a points table loads
 };
 
 // The main window: the board with its 64 match slots over the artwork. It starts up, keeps the

@@ -56,7 +56,7 @@ Form2::Form2(PointsWindowSettings settings, QWidget* parent)
     m_feed = new StatusLineFeed(lblBr, kPointsWaitingText, m_settings.feedTimeoutMs, this);
     connect(m_feed, &StatusLineFeed::finished, this, &Form2::onTeamsLoaded);
     Timer1.setSingleShot(true);
-    Timer1.setInterval(1000);
+    Timer1.setInterval(m_settings.buildDelayMs);
     connect(&Timer1, &QTimer::timeout, this, &Form2::showpoints);
 
     // Load steps: the colour, the place, then the build timer.

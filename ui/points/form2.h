@@ -19,10 +19,12 @@ struct PointsWindowSettings {
     QUrl feedServer;           // as for the main window
     QString programDirectory;  // where out.html is written
     int feedTimeoutMs = FeedLoader::kDefaultTimeoutMs;
+    int buildDelayMs = 1000;  // from opening to loading the teams feed
 };
 
-// The points table window. One second after it is created it loads the teams feed, writes the
-// standings page to out.html and shows that file; closing it discards the window and its build.
+// The points table window. A second (the build delay) after it is created it loads the teams feed,
+// writes the standings page to out.html and shows that file; closing it discards the window and its
+// build.
 class Form2 : public QWidget {
     Q_OBJECT
   public:
