@@ -1,5 +1,8 @@
 #include "core/details.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "core/kickoff.h"
 
 namespace calvora {
@@ -36,13 +39,27 @@ DetailsText ComposeMatchDetails(const MatchTable& matchNodes, int slot,
     return BuildDetailsText(f, localDate, displayTime);
 }
 
+std::string TeamInWords(const std::string& team) {
+    const auto isDigit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+    if (team.size() == 2 && (team[0] == '1' || team[0] == '2') && team[1] >= 'A' &&
+        team[1] <= 'Z') {
+        return std::string("group ") + team[1] + (team[0] == '1' ? " winner" : " runner-up");
+    }
+    // A match number: one to three digits, no leading zero.
+    if (team.size() >= 2 && team.size() <= 4 && (team[0] == 'W' || team[0] == 'L') &&
+        team[1] != '0' && std::all_of(team.begin() + 1, team.end(), isDigit)) {
+        return (team[0] == 'W' ? "winner of match " : "loser of match ") + team.substr(1);
+    }
+    return team;
+}
+
 std::string SlotAccessibleName(const SlotSpeech& slot) {
     std::string name = "Match " + std::to_string(slot.matchNumber);
     if (!slot.team1.empty() || !slot.team2.empty()) {
-        name += ", " + slot.team1;
+        name += ", " + TeamInWords(slot.team1);
         if (slot.scores) name += " " + slot.scores->first;
-        name += ", " + slot.team2;
-        if (slot.scores) name += " " + slot.scores->second;
+        name += ", " + TeamInWords(slot.team2);
+        name += slot.scores ? " " + slot.scores->second : ", not played yet";
     }
     std::string when = slot.date;
     if (!slot.date.empty() && !slot.time.empty()) when += " ";

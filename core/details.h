@@ -34,7 +34,12 @@ struct SlotSpeech {
 };
 
 // "Match 17, Valdoria 2, Marovia 1, 15-06 12.30": the number, then whatever of the teams,
-// scores, date and time is known.
+// scores, date and time is known. A knockout team still to be decided is said in words, and a
+// match with its teams but no result is "not played yet".
 std::string SlotAccessibleName(const SlotSpeech& slot);
+
+// A knockout slot's placeholder in words: "1A" is "group A winner", "2B" "group B runner-up",
+// "W49" "winner of match 49", "L61" "loser of match 61". Any other text is returned as it is.
+std::string TeamInWords(const std::string& team);
 
 }  // namespace calvora

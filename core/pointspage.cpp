@@ -9,9 +9,6 @@ constexpr const char* kHead =
     "{border-collapse:collapse;font-family:arial;font-size:11px;padding:2px;border:1px solid "
     "#B4E500;font-weight:bold;} "
     ".bld{font-weight:bold;font-size:13px;color:#FF6600;}</style></head><body><table>";
-constexpr const char* kColumnHeader =
-    "<tr><td>Team</td><td>Played</td><td>Won</td><td>Draw</td><td>Lost</td><td>Goals "
-    "For</td><td>Goals Against</td><td>Points</td></tr>";
 constexpr const char* kTail = "</table></body></html>";
 
 std::string EscapeHtml(const std::string& text) {
@@ -66,25 +63,41 @@ Expected<std::vector<TeamRecord>, TeamReadError> ReadTeams(const FeedDocument& p
     return teams;
 }
 
-std::string BuildPointsPage(const std::vector<TeamRecord>& teams) {
-    std::string page = std::string(kHead) + kColumnHeader;
+std::vector<StandingsSection> StandingsSections(const std::vector<TeamRecord>& teams) {
+    std::vector<StandingsSection> sections;
     std::string currentGroup;
     for (const TeamRecord& t : teams) {
         if (t.group != currentGroup) {
             currentGroup = t.group;
-            page += "<tr><td colspan=8>&nbsp;</td></tr><tr><td colspan=8 class='bld'>Group ";
-            page += EscapeHtml(t.group) + "</td></tr>";
+            sections.push_back({"Group " + t.group, {}});
+        } else if (sections.empty()) {
+            sections.push_back({std::nullopt, {}});
         }
-        page += "<tr><td>";
-        const std::string* cells[] = {&t.name, &t.played, &t.won,     &t.draw,
-                                      &t.lost, &t.gfor,   &t.gagaint, &t.points};
-        bool first = true;
-        for (const std::string* cell : cells) {
-            if (!first) page += "</td><td>";
-            page += EscapeHtml(*cell);
-            first = false;
+        sections.back().rows.push_back(
+            {t.name, t.played, t.won, t.draw, t.lost, t.gfor, t.gagaint, t.points});
+    }
+    return sections;
+}
+
+std::string BuildPointsPage(const std::vector<TeamRecord>& teams) {
+    std::string page = std::string(kHead) + "<tr>";
+    for (const char* column : kStandingsColumns) page += std::string("<td>") + column + "</td>";
+    page += "</tr>";
+    for (const StandingsSection& section : StandingsSections(teams)) {
+        if (section.heading) {
+            page += "<tr><td colspan=8>&nbsp;</td></tr><tr><td colspan=8 class='bld'>";
+            page += EscapeHtml(*section.heading) + "</td></tr>";
         }
-        page += "</td></tr>";
+        for (const auto& row : section.rows) {
+            page += "<tr><td>";
+            bool first = true;
+            for (const std::string& cell : row) {
+                if (!first) page += "</td><td>";
+                page += EscapeHtml(cell);
+                first = false;
+            }
+            page += "</td></tr>";
+        }
     }
     return page + kTail;
 }

@@ -91,13 +91,52 @@ TEST(SlotAccessibleName, SaysWhatIsKnown) {
         {{17, "Valdoria", "Marovia", std::make_pair("2", "1"), "15-06", "12.30"},
          "Match 17, Valdoria 2, Marovia 1, 15-06 12.30"},
         {{41, "Sable Reach", "Zephyria", std::nullopt, "21-06", "18.30"},
-         "Match 41, Sable Reach, Zephyria, 21-06 18.30"},
+         "Match 41, Sable Reach, Zephyria, not played yet, 21-06 18.30"},
         {{64, "", "", std::nullopt, "", ""}, "Match 64"},
-        {{3, "A", "B", std::nullopt, "11-06", ""}, "Match 3, A, B, 11-06"},
+        {{3, "A", "B", std::nullopt, "11-06", ""}, "Match 3, A, B, not played yet, 11-06"},
+        // Knockout placeholders in words; a played knockout keeps its scores.
+        {{49, "1A", "2B", std::nullopt, "28-06", "15.30"},
+         "Match 49, group A winner, group B runner-up, not played yet, 28-06 15.30"},
+        {{63, "L61", "L62", std::nullopt, "", ""},
+         "Match 63, loser of match 61, loser of match 62, not played yet"},
+        {{57, "W49", "W50", std::make_pair("1", "0"), "04-07", "18.00"},
+         "Match 57, winner of match 49 1, winner of match 50 0, 04-07 18.00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(SlotAccessibleName(c.slot), c.name);
+    }
+}
+
+TEST(TeamInWords, SaysPlaceholdersAndKeepsNames) {
+    const struct {
+        const char* team;
+        const char* words;
+    } cases[] = {
+        // Placeholders.
+        {"1A", "group A winner"},
+        {"2H", "group H runner-up"},
+        {"W49", "winner of match 49"},
+        {"L61", "loser of match 61"},
+        {"W1", "winner of match 1"},
+        {"L100", "loser of match 100"},
+        // Bounds: what is not a placeholder stays as written.
+        {"3A", "3A"},
+        {"1a", "1a"},
+        {"1AB", "1AB"},
+        {"W", "W"},
+        {"W04", "W04"},
+        {"W1000", "W1000"},
+        {"X49", "X49"},
+        {"W4x", "W4x"},
+        // Team names.
+        {"Valdoria", "Valdoria"},
+        {"Wexford", "Wexford"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.team);
+        EXPECT_EQ(TeamInWords(c.team), c.words);
     }
 }
 

@@ -46,6 +46,39 @@ TEST(BuildPointsPage, GroupRules) {
               kHead + kColumns + row("X") + group("B") + row("Y") + group("") + row("Z") + kTail);
 }
 
+TEST(StandingsSections, FollowThePagesGroupRules) {
+    using Row = std::array<std::string, 8>;
+    const Row x = {"X", "3", "2", "1", "0", "5", "2", "7"};
+    const Row y = {"Y", "3", "2", "1", "0", "5", "2", "7"};
+    const Row z = {"Z", "3", "2", "1", "0", "5", "2", "7"};
+    const struct {
+        const char* name;
+        std::vector<TeamRecord> teams;
+        std::vector<StandingsSection> sections;
+    } cases[] = {
+        {"none", {}, {}},
+        {"one group", {team("X", "A"), team("Y", "A")}, {{"Group A", {x, y}}}},
+        {"a group again",
+         {team("X", "A"), team("Y", "B"), team("Z", "A")},
+         {{"Group A", {x}}, {"Group B", {y}}, {"Group A", {z}}}},
+        {"letter case", {team("X", "A"), team("Y", "a")}, {{"Group A", {x}}, {"Group a", {y}}}},
+        {"empty groups",
+         {team("X", ""), team("Y", "B"), team("Z", "")},
+         {{std::nullopt, {x}}, {"Group B", {y}}, {"Group ", {z}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<StandingsSection> sections = StandingsSections(c.teams);
+        ASSERT_EQ(sections.size(), c.sections.size());
+        for (std::size_t i = 0; i < sections.size(); ++i) {
+            EXPECT_EQ(sections[i].heading, c.sections[i].heading) << i;
+            EXPECT_EQ(sections[i].rows, c.sections[i].rows) << i;
+        }
+    }
+    EXPECT_STREQ(kStandingsColumns[0], "Team");
+    EXPECT_STREQ(kStandingsColumns[7], "Points");
+}
+
 TEST(BuildPointsPage, FeedTextsAreEscaped) {
     const std::string page =
         BuildPointsPage({team("Gorr & Co", "<b>A</b>"),

@@ -37,7 +37,8 @@ TEST_F(ScreenReaderTest, FindsEveryCellWithItsText) {
 TEST_F(ScreenReaderTest, HearsEachSlotAndPressesPointsTable) {
     auto w = synchronisedWindow();
     EXPECT_EQ(accessibleName(w->timeCell(0)), "Match 1, Valdoria 0, Kestrel Isles 1, 11-06 11.30");
-    EXPECT_EQ(accessibleName(w->timeCell(40)), "Match 41, Sable Reach, Zephyria, 21-06 18.30");
+    EXPECT_EQ(accessibleName(w->timeCell(40)),
+              "Match 41, Sable Reach, Zephyria, not played yet, 21-06 18.30");
     EXPECT_EQ(accessibleName(w->dateCell(40)), "21-06");  // the other cells keep their own texts
 
     QAccessibleInterface* button = QAccessible::queryAccessibleInterface(w->pointsTableButton());

@@ -2,17 +2,19 @@
 
 #include <QKeyEvent>
 
+#include "ui/windowroles.h"
 #include "ui/windows.h"
 
 namespace calvora {
 
 Form1::Form1(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Form1"));
+    ExposeWindowRoles();
     MakeToolWindow(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(248, 442);
 
-    Label1 = new QLabel(this);
+    Label1 = new DetailsLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(8, 12, 227, 418);
     Label1->setFont(ToQFont(kDetailsFont));
@@ -26,6 +28,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
     QPalette labelPalette = Label1->palette();
     labelPalette.setColor(QPalette::WindowText, ToQColor(kBlack));
     Label1->setPalette(labelPalette);
+    Label1->setFocus();
 
     // Load steps: the colour, then the place.
     SetBackground(this, ToQColor(kWindowBackground));
@@ -43,8 +46,11 @@ void Form1::keyPressEvent(QKeyEvent* event) {
 void Form1::showDetails(const QString& text, const QString& caption) {
     QString lines = text;
     lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    Label1->setText(lines);
+    Label1->setDetails(lines);
     setWindowTitle(caption);
+    // A screen reader says a dialog's description as it opens: here the whole text, without
+    // its blank lines.
+    setAccessibleDescription(lines.split(QLatin1Char('\n'), Qt::SkipEmptyParts).join('\n'));
 }
 
 }  // namespace calvora

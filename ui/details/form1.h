@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QLabel>
 #include <QWidget>
+
+#include "ui/details/detailslabel.h"
 
 namespace calvora {
 
-// The match details window: one label with the details text of the match clicked last.
-// Created on first use and discarded when the user closes it.
+// The match details window: one label with the details text of the match clicked last, which
+// has the keyboard focus. Created on first use and discarded when the user closes it.
 class Form1 : public QWidget {
     Q_OBJECT
   public:
@@ -15,13 +16,13 @@ class Form1 : public QWidget {
     // Replaces text and caption; the text's CR LF line ends become the label's lines.
     void showDetails(const QString& text, const QString& caption);
 
-    QLabel* detailsLabel() const { return Label1; }
+    DetailsLabel* detailsLabel() const { return Label1; }
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
-    QLabel* Label1 = nullptr;
+    DetailsLabel* Label1 = nullptr;
 };
 
 }  // namespace calvora

@@ -36,37 +36,52 @@ void BoardLabel::paintEvent(QPaintEvent* event) {
 
 namespace {
 
-class PushLabelAccessible : public QAccessibleWidget {
+// One interface for every board label: plain text, or a push button that a press clicks.
+class BoardLabelAccessible : public QAccessibleWidget {
   public:
-    explicit PushLabelAccessible(QWidget* label) : QAccessibleWidget(label, QAccessible::Button) {}
+    explicit BoardLabelAccessible(BoardLabel* label)
+        : QAccessibleWidget(label, QAccessible::StaticText) {}
 
+    QAccessible::Role role() const override {
+        return label()->actsAsButton() ? QAccessible::Button : QAccessible::StaticText;
+    }
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
-            return static_cast<QLabel*>(widget())->text().simplified();
+            // The Points Table button's caption starts on its second line.
+            return label()->actsAsButton() ? label()->text().simplified() : label()->text();
         }
         return QAccessibleWidget::text(t);
     }
-    QStringList actionNames() const override { return {pressAction()}; }
-    void doAction(const QString& action) override {
-        if (action == pressAction()) static_cast<PushLabel*>(widget())->click();
+    QStringList actionNames() const override {
+        return label()->actsAsButton() ? QStringList{pressAction()} : QStringList{};
     }
+    void doAction(const QString& action) override {
+        if (action == pressAction() && label()->actsAsButton()) label()->click();
+    }
+
+  private:
+    BoardLabel* label() const { return static_cast<BoardLabel*>(widget()); }
 };
 
-QAccessibleInterface* pushLabelFactory(const QString& key, QObject* object) {
-    if (key == QLatin1String(PushLabel::staticMetaObject.className()) && object->isWidgetType()) {
-        return new PushLabelAccessible(static_cast<QWidget*>(object));
+QAccessibleInterface* boardLabelFactory(const QString& key, QObject* object) {
+    if (key == QLatin1String(BoardLabel::staticMetaObject.className()) && object->isWidgetType()) {
+        return new BoardLabelAccessible(static_cast<BoardLabel*>(object));
     }
     return nullptr;
 }
 
 }  // namespace
 
-PushLabel::PushLabel(QWidget* parent) : BoardLabel(parent) {
+BoardLabel::BoardLabel(QWidget* parent) : QLabel(parent) {
     static const bool installed = [] {
-        QAccessible::installFactory(pushLabelFactory);
+        QAccessible::installFactory(boardLabelFactory);
         return true;
     }();
     Q_UNUSED(installed);
+}
+
+PushLabel::PushLabel(QWidget* parent) : BoardLabel(parent) {
+    setActsAsButton(true);
 }
 
 }  // namespace calvora

@@ -10,7 +10,7 @@ namespace calvora {
 class BoardLabel : public QLabel {
     Q_OBJECT
   public:
-    using QLabel::QLabel;
+    explicit BoardLabel(QWidget* parent = nullptr);
 
     // Fills its own background with the palette's window colour. Not autoFillBackground: Qt
     // cuts every opaque child out of the picture's paint region, and painting the artwork
@@ -28,6 +28,12 @@ class BoardLabel : public QLabel {
         if (m_click) m_click();
     }
 
+    // Whether a screen reader is told this label is a push button, which its press action
+    // clicks; otherwise it is plain text. To be set before the label is shown: screen readers
+    // keep the role they first hear.
+    void setActsAsButton(bool button) { m_button = button; }
+    bool actsAsButton() const { return m_button; }
+
   protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -35,10 +41,11 @@ class BoardLabel : public QLabel {
 
   private:
     bool m_filled = false;
+    bool m_button = false;
     std::function<void()> m_click;
 };
 
-// A board label that is a push button to a screen reader: the Points Table button.
+// A board label that is always a push button to a screen reader: the Points Table button.
 class PushLabel : public BoardLabel {
     Q_OBJECT
   public:

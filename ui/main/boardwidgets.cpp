@@ -99,6 +99,9 @@ BoardWidgets::BoardWidgets(QWidget* window, qreal logicalDpi, Actions actions) {
                 makeLabel(QStringLiteral("%1[%2]").arg(QLatin1String(kind.name)).arg(k),
                           SlotLayout(k).*kind.geometry);
             (this->*kind.cells)[k] = cell;
+            // The time cell is the slot's keyboard stop. Set before anything tells a screen
+            // reader about the cell, which keeps the role it first hears.
+            cell->setActsAsButton(kind.cells == &BoardWidgets::lblTime);
             cell->setAccessibleDescription(QString::fromLatin1(kind.description).arg(k + 1));
             cell->setAlignment(Qt::AlignCenter);
             cell->setFilled(true);

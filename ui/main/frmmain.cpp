@@ -14,6 +14,7 @@
 #include "platform/picturecache.h"
 #include "ui/logging.h"
 #include "ui/statustexts.h"
+#include "ui/windowroles.h"
 #include "ui/windows.h"
 
 namespace calvora {
@@ -28,6 +29,7 @@ constexpr const char* kArtworkFile = "kelinterface.jpg";
 FrmMain::FrmMain(MainWindowSettings settings, QWidget* parent)
     : QWidget(parent), m_settings(std::move(settings)) {
     setObjectName(QStringLiteral("frmMain"));
+    ExposeWindowRoles();
     setWindowTitle(QStringLiteral("Calvora"));
     MakeMainWindow(this);
     setFixedSize(kOuterWidth, kOuterHeight);

@@ -8,6 +8,7 @@
 #include "core/pointspage.h"
 #include "platform/programfiles.h"
 #include "ui/statustexts.h"
+#include "ui/windowroles.h"
 #include "ui/windows.h"
 
 namespace calvora {
@@ -21,12 +22,13 @@ constexpr const char* kPageFile = "out.html";
 Form2::Form2(PointsWindowSettings settings, QWidget* parent)
     : QWidget(parent), m_settings(std::move(settings)) {
     setObjectName(QStringLiteral("Form2"));
+    ExposeWindowRoles();
     setWindowTitle(QStringLiteral("Points Table"));
     MakeToolWindow(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(535, 389);
 
-    wb1 = new QTextBrowser(this);
+    wb1 = new StandingsView(this);
     wb1->setObjectName(QStringLiteral("wb1"));
     wb1->setGeometry(1, 4, 528, 365);
     wb1->setFrameShape(QFrame::NoFrame);
@@ -42,6 +44,8 @@ Form2::Form2(PointsWindowSettings settings, QWidget* parent)
         viewPalette.setColor(group, QPalette::Base, ToQColor(kLightThemeBase));
     }
     wb1->setPalette(viewPalette);
+    // The standings have the focus from the start, so a screen reader is in them when they come.
+    wb1->setFocus();
 
     lblBr = new QLabel(this);
     lblBr->setObjectName(QStringLiteral("lblBr"));
@@ -120,6 +124,7 @@ void Form2::onTeamsLoaded(bool ok) {
     } else {
         wb1->setSource(page, QTextDocument::HtmlResource);
     }
+    wb1->setStandings(StandingsSections(*teams));
     emit built(true);
 }
 

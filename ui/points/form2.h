@@ -2,7 +2,6 @@
 
 #include <QLabel>
 #include <QString>
-#include <QTextBrowser>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
@@ -10,6 +9,7 @@
 
 #include "core/feeddocument.h"
 #include "platform/feedloader.h"
+#include "ui/points/standingsview.h"
 #include "ui/statusfeed.h"
 #include "ui/statustexts.h"
 
@@ -34,7 +34,7 @@ class Form2 : public QWidget {
 
     QString pagePath() const;
     QLabel* statusLine() const { return lblBr; }
-    QTextBrowser* view() const { return wb1; }
+    StandingsView* view() const { return wb1; }
     QTimer* buildTimer() { return &Timer1; }
 
   protected:
@@ -51,7 +51,7 @@ class Form2 : public QWidget {
     void reportProblem(const QString& message, const char* statusText = kTroubleText);
 
     PointsWindowSettings m_settings;
-    QTextBrowser* wb1 = nullptr;
+    StandingsView* wb1 = nullptr;
     QLabel* lblBr = nullptr;
     QTimer Timer1;
     StatusLineFeed* m_feed = nullptr;

@@ -1,0 +1,160 @@
+#include "ui/points/standingsview.h"
+
+#include <QAccessible>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QTimer>
+#include <algorithm>
+
+#include "ui/points/standingsaccessible.h"
+
+namespace calvora {
+
+namespace {
+
+// The page's one table: its column header row, then per section a blank row and the heading
+// row when the section has a heading, then a row per team.
+QTextTable* pageTable(QTextDocument* document) {
+    for (QTextFrame* frame : document->rootFrame()->childFrames()) {
+        if (auto* table = qobject_cast<QTextTable*>(frame)) return table;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+StandingsView::StandingsView(QWidget* parent)
+    : QTextBrowser(parent), m_accessibility(std::make_unique<StandingsAccessibility>(this)) {
+    static const bool installed = [] {
+        QAccessible::installFactory(StandingsViewFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+StandingsView::~StandingsView() = default;
+
+void StandingsView::setStandings(std::vector<StandingsSection> sections) {
+    m_accessibility->reset();
+    m_sections = std::move(sections);
+    m_current = {};
+    if (hasFocus()) announceCurrentCell();
+}
+
+void StandingsView::setCurrentCell(Cell cell) {
+    if (m_sections.empty()) return;
+    cell.section = std::clamp(cell.section, 0, static_cast<int>(m_sections.size()) - 1);
+    const int rows = static_cast<int>(m_sections[cell.section].rows.size());
+    cell.row = std::clamp(cell.row, 0, rows - 1);
+    cell.column = std::clamp(cell.column, 0, static_cast<int>(kStandingsColumns.size()) - 1);
+    m_current = cell;
+    // Into view: the page is taller than the window.
+    const QRect shown = pageCellRect(pageRowOf(cell.section, cell.row), cell.column);
+    if (shown.isValid()) {
+        QScrollBar* bar = verticalScrollBar();
+        if (shown.top() < 0) bar->setValue(bar->value() + shown.top());
+        if (shown.bottom() > viewport()->height()) {
+            bar->setValue(bar->value() + shown.bottom() - viewport()->height());
+        }
+    }
+    announceCurrentCell();
+}
+
+void StandingsView::announceCurrentCell() {
+    if (m_sections.empty() || !hasFocus()) return;
+    QAccessibleEvent focus(
+        m_accessibility->cell(m_current.section, m_current.row, m_current.column),
+        QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
+}
+
+void StandingsView::keyPressEvent(QKeyEvent* event) {
+    if (m_sections.empty()) {
+        QTextBrowser::keyPressEvent(event);
+        return;
+    }
+    Cell to = m_current;
+    const bool control = event->modifiers() & Qt::ControlModifier;
+    const int lastColumn = static_cast<int>(kStandingsColumns.size()) - 1;
+    switch (event->key()) {
+        case Qt::Key_Up:
+            // From a section's first team to the last team of the one before.
+            if (to.row > 0) {
+                --to.row;
+            } else if (to.section > 0) {
+                --to.section;
+                to.row = static_cast<int>(m_sections[to.section].rows.size()) - 1;
+            }
+            break;
+        case Qt::Key_Down:
+            if (to.row + 1 < static_cast<int>(m_sections[to.section].rows.size())) {
+                ++to.row;
+            } else if (to.section + 1 < static_cast<int>(m_sections.size())) {
+                ++to.section;
+                to.row = 0;
+            }
+            break;
+        case Qt::Key_Left:
+            to.column = std::max(to.column - 1, 0);
+            break;
+        case Qt::Key_Right:
+            to.column = std::min(to.column + 1, lastColumn);
+            break;
+        case Qt::Key_Home:
+            to = control ? Cell{} : Cell{to.section, to.row, 0};
+            break;
+        case Qt::Key_End:
+            if (control) {
+                to.section = static_cast<int>(m_sections.size()) - 1;
+                to.row = static_cast<int>(m_sections[to.section].rows.size()) - 1;
+            }
+            to.column = lastColumn;
+            break;
+        default:
+            QTextBrowser::keyPressEvent(event);
+            return;
+    }
+    event->accept();
+    setCurrentCell(to);
+}
+
+void StandingsView::focusInEvent(QFocusEvent* event) {
+    QTextBrowser::focusInEvent(event);
+    // After Qt has told a screen reader that the view has the focus, so the cell is said last.
+    QTimer::singleShot(0, this, [this] { announceCurrentCell(); });
+}
+
+int StandingsView::pageRowOf(int section, int row) const {
+    int pageRow = 1;
+    for (int s = 0; s < section; ++s) {
+        pageRow += (m_sections[s].heading ? 2 : 0) + static_cast<int>(m_sections[s].rows.size());
+    }
+    return pageRow + (m_sections[section].heading ? 2 : 0) + row;
+}
+
+QRect StandingsView::pageCellRect(int pageRow, int column) const {
+    QTextTable* table = pageTable(document());
+    if (!table || pageRow >= table->rows() || column >= table->columns()) return {};
+    const QTextTableCell cell = table->cellAt(pageRow, column);
+    if (!cell.isValid()) return {};
+    return cursorRect(cell.firstCursorPosition()).united(cursorRect(cell.lastCursorPosition()));
+}
+
+QRect StandingsView::cellRect(Cell cell) const {
+    const QRect r = pageCellRect(pageRowOf(cell.section, cell.row), cell.column);
+    return r.isValid() ? QRect(viewport()->mapToGlobal(r.topLeft()), r.size()) : QRect();
+}
+
+QRect StandingsView::headingRect(int section) const {
+    const QRect r = pageCellRect(pageRowOf(section, 0) - 1, 0);
+    return r.isValid() ? QRect(viewport()->mapToGlobal(r.topLeft()), r.size()) : QRect();
+}
+
+QRect StandingsView::columnHeaderRect(int column) const {
+    const QRect r = pageCellRect(0, column);
+    return r.isValid() ? QRect(viewport()->mapToGlobal(r.topLeft()), r.size()) : QRect();
+}
+
+}  // namespace calvora
