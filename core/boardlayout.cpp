@@ -40,4 +40,20 @@ SlotGeometry SlotLayout(int slot) {
     throw std::out_of_range("no match slot " + std::to_string(slot));
 }
 
+TeamNamePlaces TeamNameLayout(int slot) {
+    const SlotGeometry g = SlotLayout(slot);
+    constexpr int kNameHeight = 17;
+    if (slot == 63) {
+        const int blockRight = kFinalBlock.x + kFinalBlock.width - 1;
+        const int secondLeft = g.score2.x + kScoreSize + 4;
+        return {{kFinalBlock.x + 6, g.score1.y, g.score1.x - kFinalBlock.x - 10, kNameHeight},
+                {secondLeft, g.score2.y, blockRight - g.score2.x - 24, kNameHeight}};
+    }
+    const int blockRight = g.date.x - kBlockDateInset + kBlockWidth;
+    const int firstLeft = g.time.x + g.time.width + 2;
+    const int secondLeft = g.score2.x + kScoreSize + 3;
+    return {{firstLeft, g.date.y, g.score1.x - 3 - firstLeft, kNameHeight},
+            {secondLeft, g.date.y, blockRight - 4 - secondLeft, kNameHeight}};
+}
+
 }  // namespace calvora

@@ -28,6 +28,10 @@ inline constexpr int kBoardHeight = 700;
 inline constexpr int kRowPitch = 20;
 inline constexpr int kCellWidth = 33, kCellHeight = 16, kScoreSize = 17;
 
+// A block's frame: it starts this far left of its date column.
+inline constexpr int kBlockWidth = 236, kBlockDateInset = 48;
+inline constexpr Rect kFinalBlock{582, 574, 246, 94};
+
 // The board's controls outside the match slots.
 inline constexpr Rect kGroupLetterPatch{810, 291, 13, 12};  // the "H" on the eighth group's bar
 inline constexpr Rect kPointsTableButton{343, 637, 104, 40};
@@ -39,5 +43,14 @@ inline constexpr Rect kCreditHotspot{464, 680, 169, 17};  // over the credit lin
 const std::vector<BoardBlock>& BoardBlocks();
 
 SlotGeometry SlotLayout(int slot);
+
+// Where the artwork prints a slot's team names, each clipped to its rectangle and centred in
+// it vertically: the first ends at its rectangle's right edge (next to the first score box),
+// the second starts at its left edge.
+struct TeamNamePlaces {
+    Rect first, second;
+};
+
+TeamNamePlaces TeamNameLayout(int slot);
 
 }  // namespace calvora

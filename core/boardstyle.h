@@ -31,5 +31,8 @@ inline constexpr FontSpec kStatusFont{"Verdana", 11.25, true};
 inline constexpr FontSpec kScaleFallbackFont{"Arial", 7, false};  // weight is kept
 inline constexpr FontSpec kDetailsFont{"Arial", 9, true};
 inline constexpr FontSpec kPointsStatusFont{"Arial", 8.25, true};
+// The artwork's team names, printed in kBarText on kBoardBackground.
+inline constexpr FontSpec kTeamNameFont{"Arial", 7.5, true};
+inline constexpr FontSpec kFinalTeamNameFont{"Arial", 8.25, true};
 
 }  // namespace calvora

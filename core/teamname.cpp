@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "core/boardfill.h"
+
 namespace calvora {
 
 namespace {
@@ -76,6 +78,30 @@ char32_t lower(char32_t c) {
     return c;
 }
 
+// Capitals as Qt's QString::toUpper gives them (which the artwork tool once used), for the
+// small letters of the same scripts; "\u00df" becomes two.
+std::u32string upper(char32_t c) {
+    const bool odd = c % 2 == 1;
+    if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7)) return {c - 0x20};
+    if (c == 0xDF) return U"SS";
+    if (c == 0xFF) return {0x178};
+    if (c == 0x131) return U"I";
+    if (c == 0x17F) return U"S";
+    if (c >= 0x100 && c <= 0x137 && odd) return {c - 1};
+    if (c >= 0x139 && c <= 0x148 && !odd) return {c - 1};
+    if (c >= 0x14A && c <= 0x177 && odd) return {c - 1};
+    if (c >= 0x179 && c <= 0x17E && !odd) return {c - 1};
+    if (c == 0x3AC) return {0x386};  // Greek, the accented small letters first
+    if (c >= 0x3AD && c <= 0x3AF) return {c - 0x25};
+    if (c == 0x3CC) return {0x38C};
+    if (c == 0x3CD || c == 0x3CE) return {c - 0x3F};
+    if (c == 0x3C2) return {0x3A3};
+    if (c >= 0x3B1 && c <= 0x3CB) return {c - 0x20};
+    if (c >= 0x430 && c <= 0x44F) return {c - 0x20};  // Cyrillic
+    if (c >= 0x450 && c <= 0x45F) return {c - 0x50};
+    return {c};
+}
+
 bool blank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
@@ -93,6 +119,38 @@ std::string FoldTeamName(std::string_view name) {
         i += length;
     }
     return out;
+}
+
+std::string ShortTeamName(std::string_view team) {
+    std::string out;
+    std::size_t i = 0;
+    for (int characters = 0; characters < 3 && i < team.size(); ++characters) {
+        std::size_t length = 0;
+        for (char32_t c : upper(decode(team, i, length))) encode(c, out);
+        i += length;
+    }
+    return i < team.size() ? out : std::string(team);
+}
+
+std::string PrintedTeamName(int slot, std::string_view team) {
+    return slot == kSlotCount - 1 ? std::string(team) : ShortTeamName(team);
+}
+
+const FontSpec& TeamNameFont(int slot) {
+    return slot == kSlotCount - 1 ? kFinalTeamNameFont : kTeamNameFont;
+}
+
+bool IsPlaceholderTeam(std::string_view team) {
+    if (team.size() == 2) {
+        return team[0] >= '1' && team[0] <= '4' && team[1] >= 'A' && team[1] <= 'H';
+    }
+    if (team.size() == 3 && (team[0] == 'W' || team[0] == 'L')) {
+        const int tens = team[1] - '0', units = team[2] - '0';
+        if (tens < 0 || tens > 9 || units < 0 || units > 9) return false;
+        const int match = tens * 10 + units;
+        return match >= 49 && match <= kSlotCount;
+    }
+    return false;
 }
 
 }  // namespace calvora

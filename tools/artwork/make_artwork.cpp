@@ -18,6 +18,7 @@
 #include "core/boardlayout.h"
 #include "core/boardstyle.h"
 #include "core/feeddocument.h"
+#include "core/teamname.h"
 
 using namespace calvora;
 
@@ -49,10 +50,19 @@ QRect toQRect(const Rect& r) {
     return QRect(r.x, r.y, r.width, r.height);
 }
 
-// "Valdoria" -> "VAL"; placeholders such as "1A" or "W49" stay as they are.
-QString shortName(const QString& team) {
-    if (team.size() <= 3) return team;
-    return team.left(3).toUpper();
+QFont font(const FontSpec& spec) {
+    return font(spec.points, spec.bold, spec.family);
+}
+
+// The slot's team names by the rule and in the places the main window also uses to print them
+// over the placeholders of this picture.
+void drawTeamNames(QPainter& p, int slot, const PrintedMatch& m) {
+    const TeamNamePlaces places = TeamNameLayout(slot);
+    p.setFont(font(TeamNameFont(slot)));
+    p.drawText(toQRect(places.first), Qt::AlignRight | Qt::AlignVCenter,
+               QString::fromStdString(PrintedTeamName(slot, m.team1.toStdString())));
+    p.drawText(toQRect(places.second), Qt::AlignLeft | Qt::AlignVCenter,
+               QString::fromStdString(PrintedTeamName(slot, m.team2.toStdString())));
 }
 
 std::map<int, PrintedMatch> readMatches(const QString& path) {
@@ -81,8 +91,8 @@ void drawScoreBox(QPainter& p, const Rect& r) {
 
 void drawBlock(QPainter& p, const BoardBlock& b, const std::map<int, PrintedMatch>& matches,
                bool isGroup) {
-    const int x0 = b.dateX - 48;
-    const int width = 236;
+    const int x0 = b.dateX - kBlockDateInset;
+    const int width = kBlockWidth;
     const int barTop = b.firstRowY - 46;
     const int rows = static_cast<int>(b.matches.size());
     const int bottom = b.firstRowY + (rows - 1) * kRowPitch + kScoreSize + 4;
@@ -136,13 +146,7 @@ void drawBlock(QPainter& p, const BoardBlock& b, const std::map<int, PrintedMatc
         p.drawText(QRect(x0 + 4, y, 40, 16), Qt::AlignCenter, QString::number(number));
         p.drawText(toQRect(g.date), Qt::AlignCenter, m.date);
         p.drawText(toQRect(g.time), Qt::AlignCenter, m.time);
-        p.setFont(font(7.5));
-        const int nameRoom1 = g.score1.x - 3 - (g.time.x + g.time.width + 2);
-        p.drawText(QRect(g.time.x + g.time.width + 2, y, nameRoom1, 17),
-                   Qt::AlignRight | Qt::AlignVCenter, shortName(m.team1));
-        const int nameLeft2 = g.score2.x + kScoreSize + 3;
-        p.drawText(QRect(nameLeft2, y, x0 + width - 4 - nameLeft2, 17),
-                   Qt::AlignLeft | Qt::AlignVCenter, shortName(m.team2));
+        drawTeamNames(p, number - 1, m);
         p.drawText(QRect(g.score1.x + kScoreSize, y, g.score2.x - g.score1.x - kScoreSize, 17),
                    Qt::AlignCenter, "-");
         drawScoreBox(p, g.score1);
@@ -154,7 +158,7 @@ void drawFinal(QPainter& p, const std::map<int, PrintedMatch>& matches) {
     const SlotGeometry g = SlotLayout(63);
     const auto it = matches.find(64);
     const PrintedMatch m = it != matches.end() ? it->second : PrintedMatch{};
-    const QRect block(582, 574, 246, 94);
+    const QRect block = toQRect(kFinalBlock);
     QPainterPath panel;
     panel.addRoundedRect(QRectF(block).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
     p.setPen(QPen(kInk, 1.5));
@@ -179,11 +183,7 @@ void drawFinal(QPainter& p, const std::map<int, PrintedMatch>& matches) {
     p.drawText(toQRect(g.date), Qt::AlignCenter, m.date);
     p.drawText(toQRect(g.time), Qt::AlignCenter, m.time);
 
-    p.setFont(font(8.25));
-    p.drawText(QRect(block.x() + 6, g.score1.y, g.score1.x - block.x() - 10, 17),
-               Qt::AlignRight | Qt::AlignVCenter, m.team1);
-    p.drawText(QRect(g.score2.x + kScoreSize + 4, g.score2.y, block.right() - g.score2.x - 24, 17),
-               Qt::AlignLeft | Qt::AlignVCenter, m.team2);
+    drawTeamNames(p, 63, m);
     p.drawText(QRect(g.score1.x + kScoreSize, g.score1.y, g.score2.x - g.score1.x - kScoreSize, 17),
                Qt::AlignCenter, "-");
     drawScoreBox(p, g.score1);

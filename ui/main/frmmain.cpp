@@ -73,6 +73,7 @@ FileOutcome FrmMain::load() {
     // Placed before the first show, when there is no frame yet, and once more after it.
     CentreOnPrimaryScreen(this, QSize(kOuterWidth, kOuterHeight));
 
+    ArtworkOrigin origin = ArtworkOrigin::before(artworkPath(), kArtworkResource);
     // Shown from the file, not the resource: a picture the user put there replaces the board.
     if (FileOutcome written = LoadDataIntoFile(kArtworkResource, artworkPath()); !written) {
         return written;
@@ -88,6 +89,7 @@ FileOutcome FrmMain::load() {
                 .toStdString());
     }
     m_board->showArtwork(std::move(artwork).value());
+    m_bracket.setArtwork(m_board->Picture1->pixmap(), std::move(origin));
 
     // Lets the board settle before the first show. The window is still hidden and the timer
     // not armed, so none of the board's own handlers can run here.
@@ -136,6 +138,9 @@ void FrmMain::onMatchesLoaded(bool ok) {
                                                 .arg(QString::fromStdString(m_lastFill.message()));
         }
         m_navigation->nameSlots(matchNodes);
+        if (std::optional<QPixmap> picture = m_bracket.update(matchNodes)) {
+            m_board->Picture1->setPixmap(*picture);
+        }
         if (m_form1 && m_detailsSlot >= 0) showDetailsOf(m_detailsSlot);
     }
     emit synchronised(ok);

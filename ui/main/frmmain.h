@@ -18,6 +18,7 @@
 #include "ui/main/boardlabel.h"
 #include "ui/main/boardnavigation.h"
 #include "ui/main/boardwidgets.h"
+#include "ui/main/bracketnames.h"
 #include "ui/points/form2.h"
 #include "ui/statusfeed.h"
 
@@ -82,6 +83,7 @@ class FrmMain : public QWidget {
     QLabel* groupLetterPatch() const { return m_board->Label6; }
     QLabel* statusLine() const { return m_board->lblBr; }
     QLabel* picture() const { return m_board->Picture1; }
+    const BracketNames& bracketNames() const { return m_bracket; }
     QTimer* syncTimer() { return &Timer1; }
     QTimer* refreshTimer() { return &m_refreshTimer; }
 
@@ -103,6 +105,7 @@ class FrmMain : public QWidget {
     MainWindowSettings m_settings;
     std::unique_ptr<BoardWidgets> m_board;
     BoardNavigation* m_navigation = nullptr;
+    BracketNames m_bracket;
     QTimer Timer1;
     QTimer m_refreshTimer;
     StatusLineFeed* m_feed = nullptr;

@@ -1,0 +1,254 @@
+// The knock-out slots of the board picture print the teams the feed names.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QProcess>
+#include <algorithm>
+#include <map>
+
+#include "core/boardlayout.h"
+#include "core/teamname.h"
+#include "platform/programfiles.h"
+#include "tests/feededit.h"
+#include "tests/windowtestbase.h"
+
+namespace calvora {
+namespace {
+
+using Teams = std::map<int, std::pair<const char*, const char*>>;
+
+// The sample with the teams of some matches renamed.
+QByteArray sampleWithTeams(const Teams& teams) {
+    std::string feed = sampleMatches();
+    for (const auto& [match, names] : teams) {
+        feed = WithMatchField(feed, match, "team1", names.first);
+        feed = WithMatchField(feed, match, "team2", names.second);
+    }
+    return QByteArray::fromStdString(feed);
+}
+
+const Teams kRoundOf16 = {
+    {49, {"Valdoria", "Serevan"}},
+    {50, {"Lumeria", "Caldris"}},
+    {51, {"Brannock", "W50"}},  // one side still unknown
+    {53, {"Gorrund", "Sable Reach"}},
+    {55, {"Zephyria", "Halvessia"}},
+    {57, {"\xc3\x96sterland", "1C"}},  // a name with a letter from Latin-1
+    {61, {"USA", "Ulvenar"}},
+    {63, {"Tirhaven", "Jorvale"}},
+    {64, {"Mistral Bay", "Umbria Nova"}},
+};
+
+// The largest and the mean difference of one colour channel between two pictures in a
+// rectangle.
+struct Difference {
+    int largest = 0;
+    double mean = 0;
+};
+
+Difference Compare(const QImage& a, const QImage& b, const Rect& r) {
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    Difference d;
+    long sum = 0;
+    for (int row = r.y; row < r.y + r.height; ++row) {
+        for (int col = r.x; col < r.x + r.width; ++col) {
+            const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+            for (int c : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)}) {
+                d.largest = std::max(d.largest, std::abs(c));
+                sum += std::abs(c);
+            }
+        }
+    }
+    d.mean = double(sum) / (3.0 * r.width * r.height);
+    return d;
+}
+
+QImage crop(const QImage& image, const Rect& r) {
+    return image.convertToFormat(QImage::Format_RGB32).copy(r.x, r.y, r.width, r.height);
+}
+
+class BracketTest : public WindowTest {
+  protected:
+    void serve(const QByteArray& feed) {
+        server.route(kMatchesFeedPath, {200, feed, {}, HttpTestServer::Behaviour::Answer});
+    }
+
+    // What the artwork tool draws for the feed.
+    QImage toolDrawing(const QByteArray& feed) {
+        const QString out = dir.filePath(QStringLiteral("tool"));
+        EXPECT_TRUE(QDir().mkpath(out + "/icons"));
+        const QString feedFile = out + "/feed.xml";
+        QFile file(feedFile);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(feed);
+        file.close();
+        QProcess tool;
+        tool.start(QStringLiteral(CALVORA_MAKE_ARTWORK), {feedFile, out});
+        EXPECT_TRUE(tool.waitForFinished(30000));
+        EXPECT_EQ(0, tool.exitCode()) << tool.readAllStandardError().toStdString();
+        return QImage(out + "/artwork.jpg");
+    }
+
+    QImage shown(const FrmMain& w) { return w.picture()->pixmap().toImage(); }
+
+    bool refreshed(FrmMain& w) {
+        QSignalSpy synced(&w, &FrmMain::synchronised);
+        w.refresh();
+        EXPECT_TRUE(synced.wait(5000));
+        return synced.value(0).value(0).toBool();
+    }
+
+    // Each name place the feed names a team in against the tool's drawing for that feed, within
+    // the noise of its JPEG; every other place holds the picture's own pixels.
+    void expectAsDrawnByTheTool(const QImage& board, const QImage& drawing, const Teams& teams) {
+        ASSERT_EQ(board.size(), drawing.size());
+        const QImage artwork(artworkPath());
+        for (int slot = BracketNames::kFirstSlot; slot < kSlotCount; ++slot) {
+            const TeamNamePlaces places = TeamNameLayout(slot);
+            const auto match = teams.find(slot + 1);
+            for (int side = 0; side < 2; ++side) {
+                const Rect& place = side == 0 ? places.first : places.second;
+                SCOPED_TRACE(
+                    QStringLiteral("match %1, team %2").arg(slot + 1).arg(side + 1).toStdString());
+                const char* team = match == teams.end() ? nullptr
+                                   : side == 0          ? match->second.first
+                                                        : match->second.second;
+                if (!team || IsPlaceholderTeam(team)) {
+                    EXPECT_EQ(crop(artwork, place), crop(board, place));
+                    continue;
+                }
+                const Difference d = Compare(board, drawing, place);
+                EXPECT_LE(d.largest, kLargestNoise);
+                EXPECT_LE(d.mean, kMeanNoise);
+                // Not the placeholder: that differs from the tool's drawing by far more.
+                EXPECT_GT(Compare(artwork, drawing, place).largest, 2 * kLargestNoise);
+            }
+        }
+    }
+
+    QString artworkPath() const { return dir.filePath(QStringLiteral("kelinterface.jpg")); }
+
+    // The tool's JPEG against its own drawing before compression differs by up to 44 and 6.5 on
+    // average in these places; the program's names match that drawing exactly.
+    static constexpr int kLargestNoise = 64;
+    static constexpr double kMeanNoise = 8.0;
+};
+
+TEST_F(BracketTest, NamedKnockoutTeamsAreDrawnAsTheArtworkToolDrawsThem) {
+    const QByteArray feed = sampleWithTeams(kRoundOf16);
+    serve(feed);
+    auto w = synchronisedWindow();
+    const QImage board = shown(*w);
+    const QImage drawing = toolDrawing(feed);
+    expectAsDrawnByTheTool(board, drawing, kRoundOf16);
+
+    const QImage artwork(artworkPath());
+    EXPECT_EQ("Valdoria", w->bracketNames().printed(48, 0));
+    EXPECT_EQ("", w->bracketNames().printed(50, 1));  // "W50"
+    EXPECT_EQ("", w->bracketNames().printed(51, 0));  // not named
+    // A placeholder side keeps the picture's own pixels.
+    const Rect w50 = TeamNameLayout(50).second;
+    EXPECT_EQ(crop(artwork, w50), crop(board, w50));
+}
+
+TEST_F(BracketTest, APlainStartShowsThePictureAsItIs) {
+    auto w = synchronisedWindow();
+    const QImage artwork(artworkPath());
+    EXPECT_EQ(artwork.convertToFormat(QImage::Format_RGB32),
+              shown(*w).convertToFormat(QImage::Format_RGB32));
+    for (int slot = BracketNames::kFirstSlot; slot < kSlotCount; ++slot) {
+        EXPECT_EQ("", w->bracketNames().printed(slot, 0));
+        EXPECT_EQ("", w->bracketNames().printed(slot, 1));
+    }
+}
+
+TEST_F(BracketTest, TheProgramsOwnPictureFoundAtStartIsFilledIn) {
+    const std::optional<QByteArray> own = ResourceBytes(QStringLiteral("CUSTOM"), 101);
+    ASSERT_TRUE(own);
+    ASSERT_TRUE(WriteFileAtomically(artworkPath(), *own));
+    serve(sampleWithTeams(kRoundOf16));
+    auto w = synchronisedWindow();
+    EXPECT_EQ("Valdoria", w->bracketNames().printed(48, 0));
+    EXPECT_NE(QImage(artworkPath()).convertToFormat(QImage::Format_RGB32),
+              shown(*w).convertToFormat(QImage::Format_RGB32));
+}
+
+// The bytes compared must be the ones shown: a file changed since it was read is not trusted.
+TEST_F(BracketTest, APictureFileChangedSinceItWasReadIsLeftAsItIs) {
+    const std::optional<QByteArray> own = ResourceBytes(QStringLiteral("CUSTOM"), 101);
+    ASSERT_TRUE(own);
+    ASSERT_TRUE(WriteFileAtomically(artworkPath(), *own));
+    serve(sampleWithTeams(kRoundOf16));
+    FrmMain w(settingsWithoutStartDelay());
+    QSignalSpy synced(&w, &FrmMain::synchronised);
+    ASSERT_TRUE(w.load());
+    QFile file(artworkPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addDays(-1),
+                                 QFileDevice::FileModificationTime));
+    file.close();
+    w.show();
+    ASSERT_TRUE(synced.wait(5000));
+    EXPECT_EQ("", w.bracketNames().printed(48, 0));
+}
+
+TEST_F(BracketTest, AUsersOwnPictureIsLeftAsItIs) {
+    const std::optional<QByteArray> own = ResourceBytes(QStringLiteral("CUSTOM"), 101);
+    ASSERT_TRUE(own);
+    // The same pixels and the same size, other bytes: the JFIF header's horizontal density.
+    QByteArray users = *own;
+    ASSERT_TRUE(users.startsWith("\xff\xd8\xff\xe0"));
+    ASSERT_EQ("JFIF", users.mid(6, 4));
+    users[15] = char(users[15] ^ 1);
+    ASSERT_TRUE(WriteFileAtomically(artworkPath(), users));
+    serve(sampleWithTeams(kRoundOf16));
+    auto w = synchronisedWindow();
+    EXPECT_EQ(QImage(artworkPath()).convertToFormat(QImage::Format_RGB32),
+              shown(*w).convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ("", w->bracketNames().printed(48, 0));
+}
+
+TEST_F(BracketTest, ARefreshRenamesAndUnnames) {
+    serve(sampleWithTeams(kRoundOf16));
+    auto w = synchronisedWindow();
+    const QImage first = shown(*w);
+
+    Teams renamed = kRoundOf16;
+    renamed[49] = {"Marovia", "Serevan"};
+    renamed[64] = {"Mistral Bay", "Orlaith"};
+    const QByteArray feed = sampleWithTeams(renamed);
+    serve(feed);
+    ASSERT_TRUE(refreshed(*w));
+    EXPECT_EQ("Marovia", w->bracketNames().printed(48, 0));
+    const QImage second = shown(*w);
+    EXPECT_NE(first, second);
+    expectAsDrawnByTheTool(second, toolDrawing(feed), renamed);
+    // The names that stayed keep their pixels.
+    const Rect kept = TeamNameLayout(48).second;
+    EXPECT_EQ(crop(first, kept), crop(second, kept));
+
+    serve(QByteArray::fromStdString(sampleMatches()));
+    ASSERT_TRUE(refreshed(*w));
+    EXPECT_EQ(QImage(artworkPath()).convertToFormat(QImage::Format_RGB32),
+              shown(*w).convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ("", w->bracketNames().printed(48, 0));
+}
+
+// The short-name rule came from the artwork tool, which took Qt's capitals: the same for every
+// letter the rule claims.
+TEST(BracketShortNames, CapitalsAsQtMakesThem) {
+    const std::pair<char16_t, char16_t> ranges[] = {
+        {0x20, 0x7e}, {0xa0, 0x17f}, {0x386, 0x3ce}, {0x400, 0x45f}};
+    for (const auto& [from, to] : ranges) {
+        for (char16_t c = from; c <= to; ++c) {
+            if (c == 0x149 || c == 0x390 || c == 0x3b0 || c == 0xb5) continue;
+            const QString team = QString(4, QChar(c));
+            SCOPED_TRACE(int(c));
+            EXPECT_EQ(team.left(3).toUpper().toStdString(), ShortTeamName(team.toStdString()));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace calvora

@@ -1,0 +1,110 @@
+#include "core/teamname.h"
+
+#include <gtest/gtest.h>
+
+#include "core/boardfill.h"
+#include "core/boardlayout.h"
+
+namespace calvora {
+namespace {
+
+TEST(TeamNames, ShortNames) {
+    const struct {
+        const char* team;
+        const char* expected;
+    } cases[] = {
+        // Names
+        {"Valdoria", "VAL"},
+        {"Kestrel Isles", "KES"},
+        {"mistral bay", "MIS"},
+        {"Tirh", "TIR"},
+        // Three characters or fewer stay, placeholders among them
+        {"1A", "1A"},
+        {"W49", "W49"},
+        {"L61", "L61"},
+        {"Ulv", "Ulv"},
+        {"", ""},
+        // Characters, not bytes
+        {"\xc3\x85land", "\xc3\x85LA"},       // Åland
+        {"\xc3\xb6sterreich", "\xc3\x96ST"},  // österreich
+        {"\xc5\x82\xc3\xb3"
+         "d\xc5\xba",
+         "\xc5\x81\xc3\x93"
+         "D"},                                       // łódź
+        {"\xc3\xa9t\xc3\xa9", "\xc3\xa9t\xc3\xa9"},  // été: three characters
+        {"\xc3\x9f"
+         "abc",
+         "SSAB"},  // ß becomes two capitals
+        {"\xd1\x80\xd0\xbe\xd1\x81\xd1\x81\xd0\xb8\xd1\x8f", "\xd0\xa0\xd0\x9e\xd0\xa1"},  // россия
+        // Bytes that are not UTF-8 (which a parsed feed never holds) count as characters
+        {"\xff\xfe"
+         "abc",
+         "\xef\xbf\xbd\xef\xbf\xbd"
+         "A"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.team);
+        EXPECT_EQ(c.expected, ShortTeamName(c.team));
+    }
+}
+
+TEST(TeamNames, TheFinalPrintsWholeNames) {
+    EXPECT_EQ("Mistral Bay", PrintedTeamName(kSlotCount - 1, "Mistral Bay"));
+    EXPECT_EQ("MIS", PrintedTeamName(kSlotCount - 2, "Mistral Bay"));
+    EXPECT_EQ("MIS", PrintedTeamName(0, "Mistral Bay"));
+    EXPECT_EQ(&kFinalTeamNameFont, &TeamNameFont(kSlotCount - 1));
+    EXPECT_EQ(&kTeamNameFont, &TeamNameFont(kSlotCount - 2));
+}
+
+TEST(TeamNames, Placeholders) {
+    for (const char* team : {"1A", "2B", "2H", "4A", "W49", "W57", "W62", "W64", "L61", "L62"}) {
+        SCOPED_TRACE(team);
+        EXPECT_TRUE(IsPlaceholderTeam(team));
+    }
+    for (const char* team : {"", "1", "5A", "0A", "1I", "1a", "A1", "W48", "W65", "W6", "L6", "X50",
+                             "W4a", "Wal", "USA", "1A ", " 1A", "W490", "Valdoria"}) {
+        SCOPED_TRACE(team);
+        EXPECT_FALSE(IsPlaceholderTeam(team));
+    }
+}
+
+bool overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+}
+
+TEST(TeamNames, PlacesLieBesideTheScoreBoxes) {
+    // Round of 16 first row and the final, as the artwork has always printed them.
+    const TeamNamePlaces r16 = TeamNameLayout(48);
+    EXPECT_EQ(128, r16.first.x);
+    EXPECT_EQ(519, r16.first.y);
+    EXPECT_EQ(27, r16.first.width);
+    EXPECT_EQ(17, r16.first.height);
+    EXPECT_EQ(205, r16.second.x);
+    EXPECT_EQ(37, r16.second.width);
+    const TeamNamePlaces final = TeamNameLayout(63);
+    EXPECT_EQ(588, final.first.x);
+    EXPECT_EQ(640, final.first.y);
+    EXPECT_EQ(46, final.first.width);
+    EXPECT_EQ(685, final.second.x);
+    EXPECT_EQ(139, final.second.width);
+
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        SCOPED_TRACE(slot);
+        const SlotGeometry g = SlotLayout(slot);
+        const TeamNamePlaces p = TeamNameLayout(slot);
+        EXPECT_GT(p.first.width, 20);
+        EXPECT_GT(p.second.width, 20);
+        EXPECT_LE(p.first.x + p.first.width, g.score1.x);
+        EXPECT_GE(p.second.x, g.score2.x + g.score2.width);
+        for (const Rect& name : {p.first, p.second}) {
+            for (const Rect& cell : {g.date, g.time, g.score1, g.score2}) {
+                EXPECT_FALSE(overlap(name, cell));
+            }
+            EXPECT_LE(name.x + name.width, kBoardWidth);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace calvora
