@@ -94,7 +94,7 @@ class BracketTest : public WindowTest {
 
     bool refreshed(FrmMain& w) {
         QSignalSpy synced(&w, &FrmMain::synchronised);
-        w.refresh();
+        w.SyncGameInfo();
         EXPECT_TRUE(synced.wait(5000));
         return synced.value(0).value(0).toBool();
     }
