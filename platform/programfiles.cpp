@@ -45,6 +45,16 @@ QString ProgramFilesFolder(const QString& programFolder, const QString& userData
     return userDataFolder;
 }
 
+QString DemoTournamentFolder(const QString& programFolder) {
+    for (const QString& candidate : {programFolder + QStringLiteral("/../share/calvora/sample"),
+                                     programFolder + QStringLiteral("/sample")}) {
+        if (IsRegularFile(candidate + QStringLiteral("/calvora/calvoramatches.xml"))) {
+            return QFileInfo(candidate).canonicalFilePath();
+        }
+    }
+    return {};
+}
+
 bool IsRegularFile(const QString& path) {
     const QFileInfo info(path);
     return info.exists() && info.isFile();

@@ -33,6 +33,10 @@ void AddResourceBundle(const unsigned char* bundle);
 // ../lib/calvora), the user's data folder, made when missing.
 QString ProgramFilesFolder(const QString& programFolder, const QString& userDataFolder);
 
+// The bundled demo tournament (a folder holding calvora/*.xml): ../share/calvora/sample beside an
+// installed program, sample/ beside one in the build tree. Empty when neither is there.
+QString DemoTournamentFolder(const QString& programFolder);
+
 // Whether a regular file exists at the path; a directory does not count.
 bool IsRegularFile(const QString& path);
 

@@ -25,7 +25,8 @@ TEST(ChooseFeedServer, OptionThenEnvironmentThenConfigurationThenBuiltIn) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(ChooseFeedServer(c.option, {c.environment, c.configured, "built-in"}), c.chosen);
+        EXPECT_EQ(ChooseFeedServer(c.option, {c.environment, c.configured, "built-in", {}}),
+                  c.chosen);
     }
 }
 
@@ -66,7 +67,7 @@ TEST(ReadFeedServer, AsAUserTypesIt) {
 }
 
 TEST(ParseCommandLine, RefusesWithOneLineAndAHint) {
-    const FeedServerSources sources{std::nullopt, std::nullopt, "http://127.0.0.1:8080"};
+    const FeedServerSources sources{std::nullopt, std::nullopt, "http://127.0.0.1:8080", {}};
     const struct {
         QStringList arguments;
         const char* start;
@@ -78,6 +79,8 @@ TEST(ParseCommandLine, RefusesWithOneLineAndAHint) {
         {{"calvora", "--refresh", "soon"}, "calvora: --refresh takes whole minutes"},
         {{"calvora", "--refresh", "-1"}, "calvora: --refresh takes whole minutes"},
         {{"calvora", "--refresh", "1.5"}, "calvora: --refresh takes whole minutes"},
+        {{"calvora", "--demo"}, "calvora: the demo tournament is not installed."},
+        {{"calvora", "-reverse", "-x"}, "calvora: Unknown option 'x'."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -99,6 +102,47 @@ TEST(ParseCommandLine, RefusesWithOneLineAndAHint) {
               5);
     EXPECT_EQ(ParseCommandLine({"calvora", "--version"}, sources, QDir::currentPath()).action,
               CommandLine::Action::Version);
+}
+
+// Qt reads its own options from the same command line; the program leaves them to it.
+TEST(ParseCommandLine, LeavesQtsOwnOptionsToQt) {
+    const FeedServerSources sources{std::nullopt, std::nullopt, "http://127.0.0.1:8080", {}};
+    const struct {
+        QStringList arguments;
+        QStringList kept;
+    } cases[] = {
+        {{"calvora", "-platform", "wayland", "--refresh", "2"}, {"calvora", "--refresh", "2"}},
+        {{"calvora", "-reverse", "-style", "fusion", "-display", ":1"}, {"calvora"}},
+        {{"calvora", "--style=fusion", "-qwindowgeometry", "800x600+0+0", "-widgetcount"},
+         {"calvora"}},
+        {{"calvora", "--platform=offscreen", "--demo"}, {"calvora", "--demo"}},
+        // Names that only look like Qt's keep their meaning, or their error.
+        {{"calvora", "-reversed", "--feed-server", "-style"},
+         {"calvora", "-reversed", "--feed-server"}},
+        {{"calvora", "--", "-reverse"}, {"calvora", "--", "-reverse"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        EXPECT_EQ(WithoutQtOptions(c.arguments), c.kept);
+    }
+    const CommandLine run =
+        ParseCommandLine({"calvora", "-platform", "wayland", "-reverse", "--refresh", "3"}, sources,
+                         QDir::currentPath());
+    EXPECT_EQ(run.action, CommandLine::Action::Run) << run.message.toStdString();
+    EXPECT_EQ(run.refreshMinutes, 3);
+}
+
+TEST(ParseCommandLine, DemoShowsTheBundledTournament) {
+    const QString demo = QDir(QStringLiteral(CALVORA_SAMPLE_DIR)).canonicalPath();
+    const FeedServerSources sources{std::nullopt, std::nullopt, "http://127.0.0.1:8080", demo};
+    const CommandLine run = ParseCommandLine({"calvora", "--demo"}, sources, QDir::currentPath());
+    EXPECT_EQ(run.action, CommandLine::Action::Run) << run.message.toStdString();
+    EXPECT_EQ(run.feedServer, QUrl::fromLocalFile(demo));
+    const CommandLine both = ParseCommandLine({"calvora", "--demo", "--feed-server", demo}, sources,
+                                              QDir::currentPath());
+    EXPECT_EQ(both.action, CommandLine::Action::Fail);
+    EXPECT_EQ(both.message,
+              "calvora: --demo and --feed-server exclude each other. Try 'calvora --help'.");
 }
 
 }  // namespace

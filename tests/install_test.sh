@@ -18,7 +18,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 stage=$work/stage
 cmake --install "$build" --prefix "$stage" >/dev/null
 for file in bin/calvora lib/calvora/libcalvora_http.so "share/applications/$id.desktop" \
-            "share/metainfo/$id.metainfo.xml" share/man/man1/calvora.1 share/doc/calvora/copyright; do
+            "share/metainfo/$id.metainfo.xml" share/man/man1/calvora.1 share/doc/calvora/copyright \
+            share/calvora/sample/calvora/calvoramatches.xml share/calvora/sample/calvora/calvorateams.xml; do
   [[ -f $stage/$file ]] || fail "not installed: $file"
 done
 for size in 16 32 48 64 128 256; do

@@ -80,4 +80,37 @@ TEST(Program, LoadsItsHttpModuleWhereItIsInstalled) {
     EXPECT_TRUE(runProgram(placed(dir, QString()), CALVORA_SAMPLE_DIR).loaded());
 }
 
+// Without a display the program says so in one line and ends with 1, not with Qt's abort; Qt's
+// own options beside its own are taken; --demo finds the demo tournament beside the program.
+TEST(Program, StartsAsADesktopStartsIt) {
+    const auto run = [](const QStringList& arguments, const QMap<QString, QString>& environment) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("WAYLAND_DISPLAY");
+        env.remove("QT_QPA_PLATFORM");
+        const QTemporaryDir cache;
+        env.insert("XDG_CACHE_HOME", cache.path());
+        for (auto it = environment.begin(); it != environment.end(); ++it) {
+            env.insert(it.key(), it.value());
+        }
+        process.setProcessEnvironment(env);
+        process.start(CALVORA_PROGRAM, arguments);
+        EXPECT_TRUE(process.waitForFinished(30000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        return std::make_pair(process.exitCode(),
+                              QString::fromLocal8Bit(process.readAllStandardError()));
+    };
+    const auto [noDisplay, said] = run({}, {{"DISPLAY", ":4321"}});
+    EXPECT_EQ(noDisplay, 1);
+    EXPECT_EQ(said, "calvora: cannot open display :4321\n");
+    const auto [noneSet, saidNone] = run({}, {{"DISPLAY", ""}});
+    EXPECT_EQ(noneSet, 1);
+    EXPECT_EQ(saidNone, "calvora: cannot open display (none is set)\n");
+
+    const auto [demo, saidDemo] =
+        run({"-platform", "offscreen", "-reverse", "--demo", "--exit-after", "synced"}, {});
+    EXPECT_EQ(demo, 0) << saidDemo.toStdString();
+    EXPECT_TRUE(saidDemo.contains("feed_loaded=1")) << saidDemo.toStdString();
+}
+
 }  // namespace

@@ -149,10 +149,14 @@ CommandLine ParseCommandLine(const QStringList& arguments, const FeedServerSourc
         QStringLiteral("With --export-calendar: only the matches of this team (its name as in "
                        "the feed, in any case)."),
         QStringLiteral("name"));
-    parser.addOptions({help, version, feedServer, refresh, exportCalendar, team, exitAfter});
+    const QCommandLineOption demo(
+        QStringLiteral("demo"),
+        QStringLiteral("Shows the demo tournament that comes with the program instead of a feed "
+                       "server's."));
+    parser.addOptions({help, version, feedServer, demo, refresh, exportCalendar, team, exitAfter});
 
     CommandLine result;
-    if (!parser.parse(arguments)) {
+    if (!parser.parse(WithoutQtOptions(arguments))) {
         result.action = CommandLine::Action::Fail;
         QString error = parser.errorText();
         if (!error.endsWith(QLatin1Char('.'))) error += QLatin1Char('.');
@@ -176,8 +180,20 @@ CommandLine ParseCommandLine(const QStringList& arguments, const FeedServerSourc
                              .arg(kProgram, parser.positionalArguments().constFirst(), helpHint());
         return result;
     }
-    const std::optional<QString> option =
+    std::optional<QString> option =
         parser.isSet(feedServer) ? std::optional<QString>(parser.value(feedServer)) : std::nullopt;
+    if (parser.isSet(demo)) {
+        const QString why = option ? QStringLiteral("--demo and --feed-server exclude each other.")
+                            : sources.demo.isEmpty()
+                                ? QStringLiteral("the demo tournament is not installed.")
+                                : QString();
+        if (!why.isEmpty()) {
+            result.action = CommandLine::Action::Fail;
+            result.message = QStringLiteral("%1: %2%3").arg(kProgram, why, helpHint());
+            return result;
+        }
+        option = sources.demo;
+    }
     const auto server = ReadFeedServer(ChooseFeedServer(option, sources), workingFolder);
     if (!server) {
         result.action = CommandLine::Action::Fail;
@@ -216,6 +232,50 @@ std::optional<QString> ConfiguredFeedServer() {
     const QVariant value = settings.value(QStringLiteral("FeedServer"));
     if (!value.isValid()) return std::nullopt;
     return value.toString();
+}
+
+bool SaveConfiguredFeedServer(const QString& address) {
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Calvora"),
+                       QStringLiteral("calvora"));
+    settings.setValue(QStringLiteral("FeedServer"), address);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
+QStringList WithoutQtOptions(const QStringList& arguments) {
+    // Those of QGuiApplication, QApplication and the X11 platform; each may start with one dash
+    // or two, and those with a value take it as the next argument or after "=".
+    static const QStringList withValue = {
+        QStringLiteral("platform"),        QStringLiteral("platformpluginpath"),
+        QStringLiteral("platformtheme"),   QStringLiteral("plugin"),
+        QStringLiteral("qwindowgeometry"), QStringLiteral("qwindowicon"),
+        QStringLiteral("qwindowtitle"),    QStringLiteral("session"),
+        QStringLiteral("style"),           QStringLiteral("stylesheet"),
+        QStringLiteral("display"),         QStringLiteral("geometry"),
+        QStringLiteral("title"),           QStringLiteral("name"),
+        QStringLiteral("qmljsdebugger")};
+    static const QStringList alone = {QStringLiteral("reverse"), QStringLiteral("widgetcount"),
+                                      QStringLiteral("nograb"), QStringLiteral("dograb"),
+                                      QStringLiteral("sync")};
+    QStringList kept;
+    bool optionsEnded = false;  // after "--" every argument is a plain one
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& arg = arguments[i];
+        optionsEnded = optionsEnded || arg == QLatin1String("--");
+        if (i == 0 || optionsEnded || !arg.startsWith(QLatin1Char('-'))) {
+            kept << arg;
+            continue;
+        }
+        QString name = arg.mid(arg.startsWith(QLatin1String("--")) ? 2 : 1);
+        const qsizetype equals = name.indexOf(QLatin1Char('='));
+        if (equals >= 0) name.truncate(equals);
+        if (withValue.contains(name)) {
+            if (equals < 0) ++i;  // its value follows
+        } else if (!alone.contains(name) || equals >= 0) {
+            kept << arg;
+        }
+    }
+    return kept;
 }
 
 }  // namespace calvora

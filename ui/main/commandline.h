@@ -27,6 +27,7 @@ struct FeedServerSources {
     std::optional<QString> environment;  // CALVORA_FEED_SERVER
     std::optional<QString> configured;   // FeedServer in the user's configuration file
     QString builtIn;                     // the build's default
+    QString demo;  // the bundled demo tournament's folder, for --demo; empty when not installed
 };
 
 // --feed-server, else the environment, else the configuration file, else the build's default;
@@ -46,5 +47,12 @@ CommandLine ParseCommandLine(const QStringList& arguments, const FeedServerSourc
 
 // The user's configuration file: FeedServer, when set there.
 std::optional<QString> ConfiguredFeedServer();
+// Keeps the address as FeedServer in the user's configuration file; false when it cannot be
+// written.
+bool SaveConfiguredFeedServer(const QString& address);
+
+// The arguments without Qt's own options (-platform wayland, -reverse, -style=fusion, ...), which
+// the application object reads for itself; the program's options are read from what is left.
+QStringList WithoutQtOptions(const QStringList& arguments);
 
 }  // namespace calvora

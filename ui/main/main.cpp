@@ -1,10 +1,13 @@
 // Calvora: the tournament board. Starts the main window and runs until the last window closes.
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "platform/fontlist.h"
 #include "platform/programfiles.h"
@@ -26,6 +29,38 @@ bool asksForHelp(int argc, char** argv) {
     return false;
 }
 
+// Qt ends a program that can open no display with an abort and a page of advice; this one ends
+// with a line and exit code 1. What Qt says while the application object is made is held back
+// until it is made, so that no display means just that line.
+QString g_display;
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+std::vector<HeldMessage> g_held;
+
+void holdOrEnd(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr, "calvora: cannot open display %s\n",
+                     g_display.isEmpty() ? "(none is set)" : qPrintable(g_display));
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    g_held.push_back({type, context.category ? context.category : "", message});
+}
+
+// The display the platform will try: -display, else WAYLAND_DISPLAY or DISPLAY.
+QString displayName(const QStringList& arguments) {
+    for (qsizetype i = 1; i + 1 < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("-display") || arguments[i] == QLatin1String("--display"))
+            return arguments[i + 1];
+    }
+    const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
+    const QString x11 = qEnvironmentVariable("DISPLAY");
+    return x11.isEmpty() ? wayland : x11;
+}
+
 std::optional<QString> environmentValue(const char* name) {
     if (!qEnvironmentVariableIsSet(name)) return std::nullopt;
     return qEnvironmentVariable(name);
@@ -41,9 +76,11 @@ int main(int argc, char** argv) {
     if (asksForHelp(argc, argv)) helpApp = std::make_unique<QCoreApplication>(argc, argv);
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-    const calvora::FeedServerSources sources{environmentValue("CALVORA_FEED_SERVER"),
-                                             calvora::ConfiguredFeedServer(),
-                                             QStringLiteral(CALVORA_FEED_SERVER)};
+    // The program's folder as Qt will know it, before there is an application object.
+    const QString programFolder = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+    const calvora::FeedServerSources sources{
+        environmentValue("CALVORA_FEED_SERVER"), calvora::ConfiguredFeedServer(),
+        QStringLiteral(CALVORA_FEED_SERVER), calvora::DemoTournamentFolder(programFolder)};
     const calvora::CommandLine command =
         calvora::ParseCommandLine(arguments, sources, QDir::currentPath());
     switch (command.action) {
@@ -63,7 +100,16 @@ int main(int argc, char** argv) {
             break;
     }
 
+    g_display = displayName(arguments);
+    const QtMessageHandler qtHandler = qInstallMessageHandler(holdOrEnd);
     QApplication app(argc, argv);
+    qInstallMessageHandler(qtHandler);
+    for (const HeldMessage& held : g_held) {
+        const QMessageLogContext context(nullptr, 0, nullptr, held.category.constData());
+        qtHandler ? qtHandler(held.type, context, held.text)
+                  : qt_message_output(held.type, context, held.text);
+    }
+    g_held.clear();
     const calvora::FontListReader fontList;
     // Ties the windows to the desktop entry, so the desktop shows its name and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(CALVORA_APP_ID));
