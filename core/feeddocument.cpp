@@ -200,4 +200,16 @@ std::vector<FeedRecord> FeedDocument::selectRecords(std::string_view list,
     return records;
 }
 
+bool FeedDocument::hasList(std::string_view list) const {
+    if (!m_loaded) return false;
+    const std::string name(list);
+    return m_doc.find_node([&name](pugi::xml_node node) {
+        return node.type() == pugi::node_element && sameName(node.name(), name.c_str());
+    }) != nullptr;
+}
+
+std::string FeedDocument::documentElementName() const {
+    return m_loaded ? std::string(m_doc.document_element().name()) : std::string();
+}
+
 }  // namespace calvora

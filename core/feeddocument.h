@@ -14,6 +14,9 @@ namespace calvora {
 
 inline constexpr const char* kMatchesFeedPath = "/calvora/calvoramatches.xml";
 inline constexpr const char* kTeamsFeedPath = "/calvora/calvorateams.xml";
+// The elements each feed's records lie in.
+inline constexpr const char* kMatchesList = "matches";
+inline constexpr const char* kTeamsList = "teams";
 
 // One match or team element of a loaded feed. Valid only while its FeedDocument lives.
 class FeedRecord {
@@ -58,8 +61,13 @@ class FeedDocument {
     // (the XPath //list//record). Empty when nothing was parsed.
     std::vector<FeedRecord> selectRecords(std::string_view list, std::string_view record) const;
 
-    std::vector<FeedRecord> matches() const { return selectRecords("matches", "match"); }
-    std::vector<FeedRecord> teams() const { return selectRecords("teams", "team"); }
+    // Whether any element is called `list`: a well-formed page that is not the feed has none.
+    bool hasList(std::string_view list) const;
+    // The name of the document element; empty when nothing was parsed.
+    std::string documentElementName() const;
+
+    std::vector<FeedRecord> matches() const { return selectRecords(kMatchesList, "match"); }
+    std::vector<FeedRecord> teams() const { return selectRecords(kTeamsList, "team"); }
 
   private:
     pugi::xml_document m_doc;

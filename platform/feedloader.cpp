@@ -30,6 +30,7 @@ void FeedLoader::start(const QUrl& address) {
     m_document.reset();
     m_outcome = {};
     m_answer = {};
+    m_contentType.clear();
     m_unchanged = false;
     m_address = address;
     // What a person is shown: a local feed by its plain path, a web feed by its address.
@@ -91,6 +92,7 @@ void FeedLoader::startHttp(const QUrl& address) {
     }
     request.maxBodyBytes = kMaxBodyBytes;
     request.readBufferBytes = kReadBufferBytes;
+    request.proxy = m_proxy;
     m_fetch = StartHttpFetch(request, this);
     connect(m_fetch, &HttpFetch::finished, this, &FeedLoader::onFetched);
     m_deadline.start(m_timeoutMs);
@@ -115,6 +117,7 @@ void FeedLoader::onFetched(const HttpResult& result) {
     } else {
         m_answer.etag = answer.etag;
         m_answer.lastModified = answer.lastModified;
+        m_contentType = answer.contentType;
         complete(answer.body);
     }
 }
@@ -122,8 +125,12 @@ void FeedLoader::onFetched(const HttpResult& result) {
 void FeedLoader::complete(const QByteArray& body) {
     m_deadline.stop();
     m_answer.digest = ContentDigest(body);
-    if (const auto last = m_lastGood.constFind(m_address);
-        last != m_lastGood.cend() && last->digest == m_answer.digest) {
+    if (const auto last = m_lastGood.find(m_address);
+        last != m_lastGood.end() && last->digest == m_answer.digest) {
+        // The same bytes under new validators (the file was touched): ask with the new ones from
+        // now on, or every later refresh would download the whole feed again.
+        last->etag = m_answer.etag;
+        last->lastModified = m_answer.lastModified;
         m_unchanged = true;
         succeed(nullptr);
         return;
@@ -135,8 +142,23 @@ void FeedLoader::complete(const QByteArray& body) {
                                              .arg(QString::fromStdString(parsed.message())));
         return;
     }
+    if (!m_list.empty() && !document->hasList(m_list)) {
+        // Not remembered as good: the same page again must fail again, not pass as unchanged.
+        fail(LoadFailure::NotTheFeed, notTheFeedText(*document));
+        return;
+    }
     m_lastGood.insert(m_address, m_answer);
     succeed(std::move(document));
+}
+
+QString FeedLoader::notTheFeedText(const FeedDocument& document) const {
+    const QString type =
+        m_contentType.isEmpty()
+            ? QString()
+            : QStringLiteral(" (%1)").arg(QString::fromLatin1(m_contentType).simplified().left(80));
+    return QStringLiteral("the answer is not the feed: a document <%1>%2 without a <%3> element")
+        .arg(QString::fromStdString(document.documentElementName()), type,
+             QString::fromStdString(m_list));
 }
 
 void FeedLoader::succeed(std::unique_ptr<FeedDocument> document) {

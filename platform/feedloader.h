@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <memory>
+#include <string>
 
 #include "core/feeddocument.h"
 #include "core/outcome.h"
@@ -22,6 +23,7 @@ enum class LoadFailure {
     Network,        // refused, unreachable, reset, redirected somewhere unsafe, ...
     TooLarge,       // over kMaxBodyBytes
     NotWellFormed,  // the bytes are not a feed document; where names line and column
+    NotTheFeed,     // well-formed, but without the list element: a maintenance or welcome page
     NoFile,         // a local feed whose folder or file is missing or cannot be read
     BadAddress,     // neither a file URL nor an http(s) one
 };
@@ -43,6 +45,11 @@ class FeedLoader : public QObject {
     ~FeedLoader() override;
 
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }
+    // The element a document must hold to be the feed ("matches", "teams"); empty: any document.
+    void setListElement(std::string list) { m_list = std::move(list); }
+    // An HTTP proxy for every request (http://host:port); by default the system's, which Qt
+    // never uses for a loopback address.
+    void setProxy(const QUrl& proxy) { m_proxy = proxy; }
 
     void start(const QUrl& address);
     void cancel();
@@ -68,6 +75,7 @@ class FeedLoader : public QObject {
     void startHttp(const QUrl& address);
     void onFetched(const HttpResult& result);
     void complete(const QByteArray& body);
+    QString notTheFeedText(const FeedDocument& document) const;
     void fail(LoadFailure kind, const QString& why);
     void succeed(std::unique_ptr<FeedDocument> document);
     void dropFetch();
@@ -85,6 +93,9 @@ class FeedLoader : public QObject {
     QTimer m_deadline;
     QUrl m_address;
     QString m_where;  // the outcome's
+    std::string m_list;
+    QUrl m_proxy;
+    QByteArray m_contentType;  // of the answer under way, to say what came instead of the feed
     std::unique_ptr<FeedDocument> m_document;
     LoadOutcome m_outcome;
     int m_timeoutMs = kDefaultTimeoutMs;

@@ -24,6 +24,7 @@ struct HttpAnswer {
     int status = 0;
     QByteArray body;                // of a 2xx answer
     QByteArray etag, lastModified;  // of a 2xx answer: what to ask with the next time
+    QByteArray contentType;         // as the server wrote it; empty when it wrote none
 };
 using HttpResult = Expected<HttpAnswer, HttpOutcome>;
 
@@ -38,6 +39,7 @@ class HttpFetch : public QObject {
         QByteArray ifNoneMatch, ifModifiedSince;  // empty: not asked
         qint64 maxBodyBytes = 0;                  // refused beyond this
         qint64 readBufferBytes = 0;               // what Qt may hold unread
+        QUrl proxy;  // an HTTP proxy, http://host:port; empty: the system's, as Qt finds it
     };
 
     using QObject::QObject;

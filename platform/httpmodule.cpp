@@ -1,9 +1,13 @@
 // The HTTP module: the one part of the program that links Qt Network, loaded on the first web
 // address (platform/httpfetch.h).
 #include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QSslError>
+#include <QStringList>
 #include <QUrl>
 #include <algorithm>
 
@@ -25,12 +29,32 @@ QNetworkAccessManager* networkOf(QObject* owner) {
     return new QNetworkAccessManager(owner);
 }
 
+// Errors of the connection itself, not of an answer; through a proxy they are the proxy's, since
+// the feed server is never reached directly.
+bool isConnectionError(QNetworkReply::NetworkError error) {
+    switch (error) {
+        case QNetworkReply::ConnectionRefusedError:
+        case QNetworkReply::RemoteHostClosedError:
+        case QNetworkReply::HostNotFoundError:
+        case QNetworkReply::TimeoutError:
+            return true;
+        default:
+            return false;
+    }
+}
+
+QString proxyAddress(const QNetworkProxy& proxy) {
+    return QStringLiteral("%1:%2").arg(proxy.hostName()).arg(proxy.port());
+}
+
 class NetworkFetch : public HttpFetch {
   public:
     NetworkFetch(const Request& request, QObject* parent)
         : HttpFetch(parent),
           m_maxBodyBytes(request.maxBodyBytes),
-          m_where(request.url.toString().toStdString()) {
+          m_where(request.url.toString().toStdString()),
+          m_url(request.url),
+          m_proxy(request.proxy) {
         QNetworkRequest get{request.url};
         get.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
@@ -43,13 +67,23 @@ class NetworkFetch : public HttpFetch {
         // Room for the largest feed up front: growing the body as it comes would, near the cap,
         // hold the old and the new buffer at once. Pages not written to cost no memory.
         m_body.reserve(m_maxBodyBytes + 1);
-        m_reply = networkOf(parent)->get(get);
+        QNetworkAccessManager* network = networkOf(parent);
+        // An explicit proxy goes on the manager: Qt's own proxy choice never proxies loopback.
+        network->setProxy(m_proxy.isValid() ? QNetworkProxy(QNetworkProxy::HttpProxy,
+                                                            m_proxy.host(), m_proxy.port(8080))
+                                            : QNetworkProxy(QNetworkProxy::DefaultProxy));
+        m_reply = network->get(get);
         // Bounded, so that the network thread stops reading from the socket while this thread
         // has not taken the bytes: a huge feed is refused at the cap, not after it is buffered.
         m_reply->setReadBufferSize(request.readBufferBytes);
         connect(m_reply, &QNetworkReply::metaDataChanged, this, &NetworkFetch::onMetaData);
         connect(m_reply, &QNetworkReply::readyRead, this, &NetworkFetch::onReadyRead);
         connect(m_reply, &QNetworkReply::finished, this, &NetworkFetch::onFinished);
+        // Kept to name the cause: where the redirects led, and what TLS found wrong there.
+        connect(m_reply, &QNetworkReply::redirected, this, [this](const QUrl& to) { m_url = to; });
+        connect(m_reply, &QNetworkReply::sslErrors, this, [this](const QList<QSslError>& errors) {
+            for (const QSslError& e : errors) m_sslErrors << e.errorString();
+        });
     }
     ~NetworkFetch() override { abort(); }
 
@@ -100,19 +134,96 @@ class NetworkFetch : public HttpFetch {
         if (!m_reply) return;  // over the cap
         HttpAnswer answer;
         answer.status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const QString error = m_reply->errorString();
-        const bool failed = m_reply->error() != QNetworkReply::NoError;
+        const QNetworkReply::NetworkError error = m_reply->error();
+        const bool failed = error != QNetworkReply::NoError;
+        const QString cause = failed ? causeOf(error) : QString();
         answer.etag = m_reply->rawHeader("ETag");
         answer.lastModified = m_reply->rawHeader("Last-Modified");
+        answer.contentType = m_reply->rawHeader("Content-Type");
         answer.body = m_body;
         abort();
-        // A transfer cut off after a 2xx status is no answer; a 4xx or 5xx one is.
+        // A transfer cut off after a 2xx status is no answer; a 4xx or 5xx one is. A redirect
+        // that was not followed, or a proxy's refusal, is not the feed server's answer either:
+        // the error says why, not the status.
         const bool is2xx = answer.status >= 200 && answer.status <= 299;
-        if (failed && (answer.status == 0 || is2xx)) {
-            fail(HttpFailure::Network, error);
+        const bool is3xx = answer.status >= 300 && answer.status <= 399;
+        const bool beforeTheServer = error < QNetworkReply::ContentAccessDenied;
+        if (failed && (answer.status == 0 || is2xx || is3xx || beforeTheServer)) {
+            fail(HttpFailure::Network, cause);
         } else {
             emit finished(std::move(answer));
         }
+    }
+
+    // The first cause of a failed transfer, in words: the proxy by its address, the TLS errors of
+    // the server they came from, the refused redirect; where the redirects led, when they did.
+    QString causeOf(QNetworkReply::NetworkError error) const {
+        const QNetworkProxy proxy = proxyFor(m_url);
+        const bool proxied = proxy.type() == QNetworkProxy::HttpProxy;
+        const QString via = proxied ? proxyAddress(proxy) : QString();
+        QString why;
+        switch (error) {
+            case QNetworkReply::ProxyConnectionRefusedError:
+            case QNetworkReply::ConnectionRefusedError:
+                if (!proxied) {
+                    why = m_reply->errorString();
+                    break;
+                }
+                why = QStringLiteral("the proxy %1 refused the connection").arg(via);
+                break;
+            case QNetworkReply::ProxyConnectionClosedError:
+            case QNetworkReply::RemoteHostClosedError:
+                if (!proxied) {
+                    why = m_reply->errorString();
+                    break;
+                }
+                why = QStringLiteral("the proxy %1 closed the connection").arg(via);
+                break;
+            case QNetworkReply::ProxyNotFoundError:
+                why = QStringLiteral("the proxy %1 was not found").arg(via);
+                break;
+            case QNetworkReply::ProxyTimeoutError:
+                why = QStringLiteral("the proxy %1 did not answer in time").arg(via);
+                break;
+            case QNetworkReply::ProxyAuthenticationRequiredError:
+                why =
+                    QStringLiteral("the proxy %1 asks for credentials (HTTP status 407)").arg(via);
+                break;
+            case QNetworkReply::UnknownProxyError:
+                why = QStringLiteral("the proxy %1 failed: %2").arg(via, m_reply->errorString());
+                break;
+            case QNetworkReply::SslHandshakeFailedError:
+                why = QStringLiteral("TLS with %1:%2 failed: %3")
+                          .arg(m_url.host())
+                          .arg(m_url.port(443))
+                          .arg(m_sslErrors.isEmpty() ? m_reply->errorString()
+                                                     : m_sslErrors.join(QStringLiteral("; ")));
+                break;
+            case QNetworkReply::InsecureRedirectError:
+                return QStringLiteral("the redirect from %1 to %2 was refused: it leaves https")
+                    .arg(m_url.toString(), redirectTarget().toString());
+            default:
+                why = proxied && isConnectionError(error)
+                          ? QStringLiteral("the proxy %1: %2").arg(via, m_reply->errorString())
+                          : m_reply->errorString();
+                break;
+        }
+        if (m_url.toString().toStdString() != m_where) {
+            why += QStringLiteral(" (redirected to %1)").arg(m_url.toString());
+        }
+        return why;
+    }
+
+    // The proxy the transfer to `url` went through: the explicit one, or Qt's choice.
+    QNetworkProxy proxyFor(const QUrl& url) const {
+        if (m_proxy.isValid()) {
+            return QNetworkProxy(QNetworkProxy::HttpProxy, m_proxy.host(), m_proxy.port(8080));
+        }
+        return QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(url)).value(0);
+    }
+
+    QUrl redirectTarget() const {
+        return m_url.resolved(QUrl::fromEncoded(m_reply->rawHeader("Location")));
     }
 
     void fail(HttpFailure kind, const QString& why) {
@@ -121,6 +232,9 @@ class NetworkFetch : public HttpFetch {
 
     const qint64 m_maxBodyBytes;
     const std::string m_where;  // the address asked, for the outcome
+    QUrl m_url;                 // where the redirects have led so far
+    const QUrl m_proxy;         // explicit; empty: Qt's choice
+    QStringList m_sslErrors;
     QPointer<QNetworkReply> m_reply;
     QByteArray m_body;
 };

@@ -4,7 +4,9 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QSslConfiguration>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -35,7 +37,7 @@ class FeedLoaderTest : public ::testing::Test {
         }
         document = loader.takeDocument();
         const bool ok = spy.at(0).at(0).toBool();
-        EXPECT_EQ(ok, document != nullptr);
+        EXPECT_EQ(ok && !loader.wasUnchanged(), document != nullptr);
         EXPECT_EQ(ok, loader.outcome().ok());
         return ok;
     }
@@ -92,6 +94,74 @@ TEST_F(FeedLoaderTest, FailsForEveryBadAnswer) {
     }
 }
 
+// Pages a server sends instead of the feed: a maintenance page, a stock welcome page, the other
+// feed. Well-formed, so only the missing list element tells them from the feed.
+TEST_F(FeedLoaderTest, WellFormedPagesThatAreNotTheFeedFail) {
+    loader.setListElement(kMatchesList);
+    const QByteArray html = "text/html";
+    const struct {
+        const char* path;
+        QByteArray body, contentType;
+        const char* reason;  // a part of the description
+    } cases[] = {
+        {"/maint.xhtml",
+         "<?xml version=\"1.0\"?><html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>"
+         "Back soon</title></head><body><p>Maintenance</p></body></html>",
+         "application/xhtml+xml", "a document <html> (application/xhtml+xml) without a <matches>"},
+        {"/welcome",
+         "<!DOCTYPE html><html><head><title>Welcome</title></head><body><h1>It works"
+         "</h1><br/></body></html>",
+         html, "not the feed: a document <html> (text/html)"},
+        {"/teams.xml", "<tournament><teams><team><id>1</id></team></teams></tournament>",
+         "text/xml", "<tournament> (text/xml) without a <matches> element"},
+        {"/no-type", "<feed/>", {}, "a document <feed> without a <matches> element"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        HttpTestServer::Route route{200, c.body, {}, HttpTestServer::Behaviour::Answer};
+        if (!c.contentType.isEmpty()) route.headers.append({"Content-Type", c.contentType});
+        server.route(c.path, route);
+        EXPECT_FALSE(load(url(c.path)));
+        EXPECT_EQ(loader.outcome().kind, LoadFailure::NotTheFeed);
+        EXPECT_NE(why().find(c.reason), std::string::npos) << why();
+        // Never remembered as good: the same page again fails again.
+        EXPECT_FALSE(load(url(c.path)));
+        EXPECT_FALSE(loader.wasUnchanged());
+    }
+
+    // The list element may lie anywhere, and may hold no records.
+    server.route("/deep", {200, "<a><b><matches/></b></a>", {}, HttpTestServer::Behaviour::Answer});
+    EXPECT_TRUE(load(url("/deep"))) << why();
+    // A loader told no list takes any document.
+    loader.setListElement({});
+    EXPECT_TRUE(load(url("/welcome"))) << why();
+}
+
+// A touched feed: the same bytes under a new ETag and Last-Modified. The answer is unchanged,
+// and the next request asks with the new validators, so that it gets a 304.
+TEST_F(FeedLoaderTest, SameBytesUnderNewValidatorsAreKept) {
+    const auto route = [](const QByteArray& etag, const QByteArray& modified) {
+        return HttpTestServer::Route{200,
+                                     kSmallFeed,
+                                     {{"ETag", etag}, {"Last-Modified", modified}},
+                                     HttpTestServer::Behaviour::Answer};
+    };
+    server.route("/feed.xml", route("\"v1\"", "Mon, 07 Jun 2027 10:00:00 GMT"));
+    ASSERT_TRUE(load(url("/feed.xml"))) << why();
+    server.route("/feed.xml", route("\"v2\"", "Mon, 07 Jun 2027 11:00:00 GMT"));
+    ASSERT_TRUE(load(url("/feed.xml"))) << why();
+    EXPECT_TRUE(loader.wasUnchanged());
+    EXPECT_TRUE(server.lastRequest("/feed.xml").contains("If-None-Match: \"v1\"\r\n"));
+
+    ASSERT_TRUE(load(url("/feed.xml"))) << why();
+    EXPECT_TRUE(loader.wasUnchanged());
+    const QByteArray third = server.lastRequest("/feed.xml");
+    EXPECT_TRUE(third.contains("If-None-Match: \"v2\"\r\n")) << third.toStdString();
+    EXPECT_TRUE(third.contains("If-Modified-Since: Mon, 07 Jun 2027 11:00:00 GMT\r\n"))
+        << third.toStdString();
+    EXPECT_EQ(server.requestCount("/feed.xml"), 3);
+}
+
 // The cap holds at the wire: a feed that announces more is refused before its body comes, and
 // one that does not is cut off at the cap, the client reading no further ahead than its
 // buffer; what the server got into the connection beyond that is the kernel's socket buffers.
@@ -146,6 +216,128 @@ TEST_F(FeedLoaderTest, FollowsRedirects) {
     server.route("/to-missing",
                  {301, {}, {{"Location", "/nothing-here"}}, HttpTestServer::Behaviour::Answer});
     EXPECT_FALSE(load(url("/to-missing")));
+}
+
+QString tlsFile(const char* name) {
+    return QStringLiteral(CALVORA_TLS_DIR "/") + QLatin1String(name);
+}
+
+// A failure names its first cause, not the status of the answer that led there: the TLS errors
+// of a redirect's target, the refused step down from https, the proxy by its address. Every
+// server here, the proxy included, is a loopback one of the test's own.
+TEST_F(FeedLoaderTest, FailuresNameTheirFirstCause) {
+    // Trust settings of this test only: the trusted certificate, and no other.
+    const QSslConfiguration before = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration trusting = before;
+    trusting.setCaCertificates(QSslCertificate::fromPath(tlsFile("trusted.pem")));
+    QSslConfiguration::setDefaultConfiguration(trusting);
+    const auto restore = qScopeGuard([&] {
+        QSslConfiguration::setDefaultConfiguration(before);
+        loader.setProxy({});
+    });
+
+    HttpTestServer trusted, untrusted, proxy;
+    ASSERT_TRUE(trusted.listenTls(tlsFile("trusted.pem"), tlsFile("trusted.key")));
+    ASSERT_TRUE(untrusted.listenTls(tlsFile("untrusted.pem"), tlsFile("untrusted.key")));
+    ASSERT_TRUE(proxy.listen());
+    const HttpTestServer::Route feed{200, kSmallFeed, {}, HttpTestServer::Behaviour::Answer};
+    const auto movedTo = [](const QString& to) {
+        return HttpTestServer::Route{
+            301, {}, {{"Location", to.toLatin1()}}, HttpTestServer::Behaviour::Answer};
+    };
+    for (HttpTestServer* s : {&server, &trusted, &untrusted, &proxy}) s->route("/feed.xml", feed);
+    server.route("/to-untrusted", movedTo(untrusted.baseUrl() + "/feed.xml"));
+    server.route("/to-trusted", movedTo(trusted.baseUrl() + "/feed.xml"));
+    trusted.route("/to-http", movedTo(url("/feed.xml")));
+    const QString proxyAt = QStringLiteral("127.0.0.1:%1").arg(proxy.port());
+    const quint16 downPort = HttpTestServer::closedPort();
+    const QString downAt = QStringLiteral("127.0.0.1:%1").arg(downPort);
+    const QString untrustedAt = QStringLiteral("127.0.0.1:%1").arg(untrusted.port());
+
+    using Proxy = HttpTestServer::ProxyAnswer;
+    const struct {
+        const char* what;
+        QString address;
+        QString proxy;  // empty: none
+        Proxy proxyAnswer;
+        bool loads;
+        QStringList reasons;  // parts of the description
+    } cases[] = {
+        // Good roads, to show that the failures below come from their one fault.
+        {"https with a trusted certificate",
+         trusted.baseUrl() + "/feed.xml",
+         {},
+         Proxy::Serve,
+         true,
+         {}},
+        {"redirect to https", url("/to-trusted"), {}, Proxy::Serve, true, {}},
+        {"through a proxy", url("/feed.xml"), "http://" + proxyAt, Proxy::Serve, true, {}},
+        // TLS
+        {"untrusted certificate",
+         untrusted.baseUrl() + "/feed.xml",
+         {},
+         Proxy::Serve,
+         false,
+         {"TLS with " + untrustedAt + " failed: ", "self-signed"}},
+        {"redirect to an untrusted certificate",
+         url("/to-untrusted"),
+         {},
+         Proxy::Serve,
+         false,
+         {"TLS with " + untrustedAt + " failed: ", "self-signed",
+          "(redirected to " + untrusted.baseUrl() + "/feed.xml)"}},
+        // Redirects
+        {"redirect from https to http",
+         trusted.baseUrl() + "/to-http",
+         {},
+         Proxy::Serve,
+         false,
+         {"the redirect from " + trusted.baseUrl() + "/to-http to " + url("/feed.xml") +
+          " was refused: it leaves https"}},
+        // Proxies
+        {"proxy down",
+         url("/feed.xml"),
+         "http://" + downAt,
+         Proxy::Serve,
+         false,
+         {"the proxy " + downAt + " refused the connection"}},
+        {"proxy wants credentials",
+         url("/feed.xml"),
+         "http://" + proxyAt,
+         Proxy::AskCredentials,
+         false,
+         {"the proxy " + proxyAt + " asks for credentials"}},
+        {"proxy hangs up",
+         url("/feed.xml"),
+         "http://" + proxyAt,
+         Proxy::Close,
+         false,
+         {"the proxy " + proxyAt + " closed the connection"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        loader.setProxy(QUrl(c.proxy));
+        proxy.setProxyAnswer(c.proxyAnswer);
+        const int proxiedBefore = proxy.proxiedRequests();
+        const int directBefore = server.requestCount("/feed.xml");
+        EXPECT_EQ(load(QUrl(c.address)), c.loads) << why();
+        if (!c.loads) {
+            EXPECT_EQ(loader.outcome().kind, LoadFailure::Network);
+        }
+        for (const QString& reason : c.reasons) {
+            EXPECT_NE(why().find(reason.toStdString()), std::string::npos)
+                << "wanted: " << reason.toStdString() << "\n   got: " << why();
+        }
+        EXPECT_EQ(why().find("status 301"), std::string::npos) << why();
+        if (!c.proxy.isEmpty()) {
+            // Through the proxy only: the feed server never sees the request.
+            EXPECT_EQ(server.requestCount("/feed.xml"), directBefore);
+            // Qt tries again on a connection closed without an answer.
+            if (c.proxy.contains(proxyAt)) {
+                EXPECT_GT(proxy.proxiedRequests(), proxiedBefore);
+            }
+        }
+    }
 }
 
 TEST_F(FeedLoaderTest, StalledServerHitsTheTimeout) {

@@ -257,5 +257,44 @@ TEST_F(PointsWindowTest, F5FetchesTheStandingsAgain) {
     EXPECT_EQ(server.requestCount(kTeamsFeedPath), 2);
 }
 
+// The points page is replaced only by the teams feed: the matches feed on the teams address
+// keeps the page shown and says what came.
+TEST_F(PointsWindowTest, F5KeepsThePageWhenTheAnswerIsNotTheTeamsFeed) {
+    auto w = synchronisedWindow();
+    QTest::mouseClick(w->pointsTableButton(), Qt::LeftButton);
+    Form2* points = w->pointsWindow();
+    QSignalSpy built(points, &Form2::built);
+    ASSERT_TRUE(built.wait(5000));
+    const QByteArray page = readAll(dir.filePath("out.html"));
+
+    server.route(kTeamsFeedPath, answer(QByteArray::fromStdString(sampleMatches()), 200,
+                                        {{"Content-Type", "text/xml"}}));
+    QTest::keyClick(points, Qt::Key_F5);
+    ASSERT_TRUE(built.wait(5000));
+    EXPECT_FALSE(built.last().value(0).toBool());
+    EXPECT_TRUE(points->view()->toPlainText().contains("Valdoria"));
+    EXPECT_EQ(readAll(dir.filePath("out.html")), page);
+    EXPECT_EQ(points->statusLine()->text(), "Trouble in Synchronizing Game Info... ");
+    EXPECT_TRUE(points->statusLine()->toolTip().contains("without a <teams> element"))
+        << points->statusLine()->toolTip().toStdString();
+}
+
+// One icon for every window, built once: a window of its own would file another pixmap in
+// Qt's cache that outlives the window.
+TEST_F(PointsWindowTest, DetailsAndPointsWindowsShareTheIcon) {
+    auto w = synchronisedWindow();
+    w->ShowMatchDetails(0);
+    QTest::mouseClick(w->pointsTableButton(), Qt::LeftButton);
+    ASSERT_NE(w->detailsWindow(), nullptr);
+    ASSERT_NE(w->pointsWindow(), nullptr);
+    const qint64 key = w->detailsWindow()->windowIcon().cacheKey();
+    EXPECT_FALSE(w->detailsWindow()->windowIcon().isNull());
+    EXPECT_EQ(w->pointsWindow()->windowIcon().cacheKey(), key);
+    w->detailsWindow()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    w->ShowMatchDetails(1);
+    EXPECT_EQ(w->detailsWindow()->windowIcon().cacheKey(), key);
+}
+
 }  // namespace
 }  // namespace calvora

@@ -95,6 +95,29 @@ TEST_F(RefreshTest, FailedRefreshKeepsTheBoardUntilAGoodOne) {
     EXPECT_EQ(w->firstScoreBox(40)->text(), "3");
 }
 
+// A server that answers with its maintenance page while the feed is redeployed: the board
+// stays, and the trouble text and its tooltip say what came instead.
+TEST_F(RefreshTest, PageThatIsNotTheFeedKeepsTheBoard) {
+    auto w = synchronisedWindow();
+    const QStringList before = boardTexts(*w);
+    server.route(kMatchesFeedPath,
+                 answer("<html xmlns=\"http://www.w3.org/1999/xhtml\"><body><p>Back soon</p>"
+                        "</body></html>",
+                        200, {{"Content-Type", "application/xhtml+xml"}}));
+    EXPECT_FALSE(refreshed(*w));
+    EXPECT_EQ(boardTexts(*w), before);
+    EXPECT_EQ(w->matches().size(), 64u);
+    EXPECT_EQ(w->statusLine()->text(), "Trouble in Synchronizing Game Info... ");
+    const QString tip = w->statusLine()->toolTip();
+    EXPECT_TRUE(tip.contains("<html> (application/xhtml+xml) without a <matches> element"))
+        << tip.toStdString();
+
+    server.route(kMatchesFeedPath, answer(withMatch41Played()));
+    EXPECT_TRUE(refreshed(*w));
+    EXPECT_EQ(w->statusLine()->text(), "");
+    EXPECT_EQ(w->firstScoreBox(40)->text(), "3");
+}
+
 TEST_F(RefreshTest, StoppedRefreshFillsWhatAFirstSynchronisationWould) {
     auto refreshedWindow = synchronisedWindow();
     server.route(kMatchesFeedPath, answer(withBadThirdMatch()));

@@ -47,6 +47,27 @@ TEST_F(SyncFailureTest, AStoppedFillingIsQuiet) {
     }
 }
 
+// A first synchronisation against a page that is not the feed fills nothing and leaves the
+// status line empty, as a document without matches always did; the tooltip says why.
+TEST_F(SyncFailureTest, FirstSynchronisationWithAPageThatIsNotTheFeed) {
+    server.route(kMatchesFeedPath,
+                 answer("<!DOCTYPE html><html><head><title>Welcome</title></head><body>"
+                        "<h1>It works</h1></body></html>",
+                        200, {{"Content-Type", "text/html"}}));
+    auto w = std::make_unique<FrmMain>(settingsWithoutStartDelay());
+    QSignalSpy synced(w.get(), &FrmMain::synchronised);
+    ASSERT_TRUE(w->load());
+    w->show();
+    ASSERT_TRUE(synced.wait(5000));
+    EXPECT_FALSE(synced.value(0).value(0).toBool());
+    EXPECT_EQ(w->statusLine()->text(), "");
+    const QString tip = w->statusLine()->toolTip();
+    EXPECT_TRUE(tip.contains(server.baseUrl())) << tip.toStdString();
+    EXPECT_TRUE(tip.contains("not the feed: a document <html> (text/html)")) << tip.toStdString();
+    EXPECT_EQ(w->matches().size(), 0u);
+    for (int k = 0; k < kSlotCount; ++k) EXPECT_EQ(w->timeCell(k)->text(), "") << k;
+}
+
 TEST_F(SyncFailureTest, UnreachableOrSilentServerGivesTheTroubleText) {
     for (const bool silent : {false, true}) {
         SCOPED_TRACE(silent ? "silent" : "unreachable");

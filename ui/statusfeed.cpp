@@ -17,10 +17,11 @@ QString failureSentence(const LoadOutcome& outcome) {
 
 }  // namespace
 
-StatusLineFeed::StatusLineFeed(QLabel* statusLine, const char* waitingText, int timeoutMs,
-                               QObject* parent)
+StatusLineFeed::StatusLineFeed(QLabel* statusLine, const char* waitingText, const char* listElement,
+                               int timeoutMs, QObject* parent)
     : QObject(parent), m_statusLine(statusLine), m_waitingText(waitingText) {
     m_loader.setTimeoutMs(timeoutMs);
+    m_loader.setListElement(listElement);
     connect(&m_loader, &FeedLoader::finished, this, &StatusLineFeed::onLoaded);
 }
 
@@ -30,7 +31,12 @@ void StatusLineFeed::start(const QUrl& address) {
 }
 
 void StatusLineFeed::onLoaded(bool ok) {
-    m_statusLine->setText(ok ? QString() : QString::fromLatin1(kTroubleText));
+    if (ok) m_hadFeed = true;
+    // Before the feed has ever loaded there is nothing to keep, and a well-formed document
+    // without the list element fills nothing and leaves the status line empty, as it always did;
+    // it still says why in the tooltip and the log.
+    const bool quiet = !ok && !m_hadFeed && outcome().kind == LoadFailure::NotTheFeed;
+    m_statusLine->setText(ok || quiet ? QString() : QString::fromLatin1(kTroubleText));
     m_statusLine->setToolTip(ok ? QString() : failureSentence(outcome()));
     if (!ok) qCWarning(lcFeed).noquote() << QString::fromStdString(outcome().message());
     emit finished(ok);

@@ -14,12 +14,15 @@ namespace calvora {
 
 // How the board and the points table load their feed: the waiting text in the window's
 // status line while the feed downloads, then the empty text or the trouble text. A failure is
-// also logged, and the status line's tooltip says why while the trouble text shows.
+// also logged, and the status line's tooltip says why while the trouble text shows. A
+// well-formed document without the list element is a failed load: it never replaces a good
+// board or page.
 class StatusLineFeed : public QObject {
     Q_OBJECT
   public:
-    StatusLineFeed(QLabel* statusLine, const char* waitingText, int timeoutMs,
-                   QObject* parent = nullptr);
+    // `listElement` is the element the feed's records lie in ("matches", "teams").
+    StatusLineFeed(QLabel* statusLine, const char* waitingText, const char* listElement,
+                   int timeoutMs, QObject* parent = nullptr);
 
     void start(const QUrl& address);
     bool isLoading() const { return m_loader.isLoading(); }
@@ -40,6 +43,7 @@ class StatusLineFeed : public QObject {
     QLabel* m_statusLine;
     const char* m_waitingText;
     FeedLoader m_loader;
+    bool m_hadFeed = false;  // a load has given the feed since this flow began
 };
 
 }  // namespace calvora

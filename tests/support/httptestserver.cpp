@@ -1,6 +1,7 @@
 #include "tests/support/httptestserver.h"
 
 #include <QFile>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QTimer>
 #include <memory>
@@ -10,8 +11,36 @@ HttpTestServer::HttpTestServer() {
     connect(&m_server, &QTcpServer::newConnection, this, &HttpTestServer::onConnection);
 }
 
+void LoopbackTcpServer::incomingConnection(qintptr descriptor) {
+    if (certificate.isNull()) {
+        QTcpServer::incomingConnection(descriptor);
+        return;
+    }
+    auto* socket = new QSslSocket(this);
+    if (!socket->setSocketDescriptor(descriptor)) {
+        delete socket;
+        return;
+    }
+    socket->setLocalCertificate(certificate);
+    socket->setPrivateKey(key);
+    // A client that refuses the certificate ends the handshake; nothing more to do then.
+    connect(socket, &QSslSocket::sslErrors, socket, [] {});
+    socket->startServerEncryption();
+    addPendingConnection(socket);
+}
+
 bool HttpTestServer::listen() {
     return m_server.listen(QHostAddress::LocalHost, 0);
+}
+
+bool HttpTestServer::listenTls(const QString& certificateFile, const QString& keyFile) {
+    QFile certificate(certificateFile);
+    QFile key(keyFile);
+    if (!certificate.open(QIODevice::ReadOnly) || !key.open(QIODevice::ReadOnly)) return false;
+    m_server.certificate = QSslCertificate(&certificate, QSsl::Pem);
+    m_server.key = QSslKey(&key, QSsl::Rsa, QSsl::Pem);
+    if (m_server.certificate.isNull() || m_server.key.isNull()) return false;
+    return listen();
 }
 
 void HttpTestServer::serveFile(const QString& path, const QString& file,
@@ -79,7 +108,25 @@ void HttpTestServer::flood(QTcpSocket* socket, const QString& path, const QByteA
 void HttpTestServer::answer(QTcpSocket* socket, const QByteArray& request) {
     ++m_requests;
     const QList<QByteArray> firstLine = request.left(request.indexOf("\r\n")).split(' ');
-    const QString path = firstLine.size() > 1 ? QString::fromLatin1(firstLine[1]) : QString();
+    QString path = firstLine.size() > 1 ? QString::fromLatin1(firstLine[1]) : QString();
+    if (path.startsWith(QLatin1String("http://"))) {
+        // As a proxy: the request names the whole address.
+        ++m_proxiedRequests;
+        if (m_proxyAnswer == ProxyAnswer::Close) {
+            socket->disconnectFromHost();
+            return;
+        }
+        if (m_proxyAnswer == ProxyAnswer::AskCredentials) {
+            socket->write(
+                "HTTP/1.1 407 Proxy Authentication Required\r\n"
+                "Proxy-Authenticate: Basic realm=\"test\"\r\nContent-Length: 0\r\n"
+                "Connection: close\r\n\r\n");
+            socket->disconnectFromHost();
+            return;
+        }
+        const qsizetype pathStart = path.indexOf(QLatin1Char('/'), 7);
+        path = pathStart < 0 ? QStringLiteral("/") : path.mid(pathStart);
+    }
     ++m_requestsByPath[path];
     m_lastRequests.insert(path, request);
     Route r;

@@ -3,12 +3,26 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QSslCertificate>
+#include <QSslKey>
 #include <QString>
 #include <QTcpServer>
 #include <QThread>
 
+// A TCP server whose connections speak TLS once it has a certificate.
+class LoopbackTcpServer : public QTcpServer {
+  public:
+    QSslCertificate certificate;
+    QSslKey key;
+
+  protected:
+    void incomingConnection(qintptr descriptor) override;
+};
+
 // A tiny HTTP/1.1 server on 127.0.0.1 for tests: serves fixed answers per path and can stall,
-// redirect or answer with any status on purpose. Lives on the test's thread and event loop.
+// redirect or answer with any status on purpose; over TLS with a test certificate; and as an
+// HTTP proxy, which serves a request for an absolute address from its own routes (no CONNECT).
+// Lives on the test's thread and event loop.
 class HttpTestServer : public QObject {
     Q_OBJECT
   public:
@@ -30,10 +44,26 @@ class HttpTestServer : public QObject {
         bool announceLength = true;  // Flood: whether a Content-Length says it
     };
 
+    // What the server does with a request for an absolute address, as a proxy.
+    enum class ProxyAnswer {
+        Serve,           // from the routes, by the address's path
+        AskCredentials,  // 407 with a Proxy-Authenticate header
+        Close,           // close the connection without a word
+    };
+
     HttpTestServer();
     bool listen();
+    // Listens for https with the certificate and key in these PEM files.
+    bool listenTls(const QString& certificateFile, const QString& keyFile);
     quint16 port() const { return m_server.serverPort(); }
-    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(port()); }
+    QString baseUrl() const {
+        return QStringLiteral("%1://127.0.0.1:%2")
+            .arg(m_server.certificate.isNull() ? "http" : "https")
+            .arg(port());
+    }
+    void setProxyAnswer(ProxyAnswer answer) { m_proxyAnswer = answer; }
+    // Requests that came for an absolute address: through this server as a proxy.
+    int proxiedRequests() const { return m_proxiedRequests; }
 
     void route(const QString& path, Route route) { m_routes.insert(path, std::move(route)); }
     void serveFile(const QString& path, const QString& file,
@@ -53,8 +83,10 @@ class HttpTestServer : public QObject {
     void answer(QTcpSocket* socket, const QByteArray& request);
     void flood(QTcpSocket* socket, const QString& path, const QByteArray& head, qint64 bodyBytes);
 
-    QTcpServer m_server;
+    LoopbackTcpServer m_server;
     QHash<QString, Route> m_routes;
+    ProxyAnswer m_proxyAnswer = ProxyAnswer::Serve;
+    int m_proxiedRequests = 0;
     int m_requests = 0;
     QHash<QString, int> m_requestsByPath;
     QHash<QString, QByteArray> m_lastRequests;

@@ -40,6 +40,7 @@ bool writeToStandardOutput(const std::string& text) {
 int RunCalendarExport(const CommandLine& command) {
     const QUrl address = FeedAddress(command.feedServer, kMatchesFeedPath);
     FeedLoader loader;
+    loader.setListElement(kMatchesList);
     QEventLoop loop;
     QObject::connect(&loader, &FeedLoader::finished, &loop, &QEventLoop::quit);
     loader.start(address);

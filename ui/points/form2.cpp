@@ -57,7 +57,8 @@ Form2::Form2(PointsWindowSettings settings, QWidget* parent)
     statusPalette.setColor(QPalette::WindowText, ToQColor(kStatusColour));
     lblBr->setPalette(statusPalette);
 
-    m_feed = new StatusLineFeed(lblBr, kPointsWaitingText, m_settings.feedTimeoutMs, this);
+    m_feed =
+        new StatusLineFeed(lblBr, kPointsWaitingText, kTeamsList, m_settings.feedTimeoutMs, this);
     connect(m_feed, &StatusLineFeed::finished, this, &Form2::onTeamsLoaded);
     Timer1.setSingleShot(true);
     Timer1.setInterval(m_settings.buildDelayMs);
