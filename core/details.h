@@ -31,10 +31,11 @@ struct SlotSpeech {
     std::string team1, team2;  // as the feed names them; empty while the slot has no match
     std::optional<std::pair<std::string, std::string>> scores;  // while the board shows them
     std::string date, time;                                     // as the slot's cells show them
+    bool yourTeam = false;                                      // the followed team plays it
 };
 
 // "Match 17, Valdoria 2, Marovia 1, 15-06 12.30": the number, then whatever of the teams,
-// scores, date and time is known.
+// scores, date and time is known; ", your team" at the end of a followed team's match.
 std::string SlotAccessibleName(const SlotSpeech& slot);
 
 }  // namespace calvora

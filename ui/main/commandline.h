@@ -19,7 +19,8 @@ struct CommandLine {
     QString exitAfter;            // Run: the benchmark hook's moment, usually empty
     int refreshMinutes = 0;       // Run: 0 synchronises once
     QString calendarFile;         // ExportCalendar: the file to write, "-" for standard output
-    std::optional<QString> team;  // ExportCalendar: only this team's matches
+    std::optional<QString> team;  // ExportCalendar: only this team's matches; Run: the followed
+    bool notify = false;          // Run: desktop notifications of new results
 };
 
 // Where the feed server comes from when --feed-server is not given.
@@ -46,5 +47,12 @@ CommandLine ParseCommandLine(const QStringList& arguments, const FeedServerSourc
 
 // The user's configuration file: FeedServer, when set there.
 std::optional<QString> ConfiguredFeedServer();
+// The user's configuration file: Team, when set there.
+std::optional<QString> ConfiguredTeam();
+
+// The team the board follows: --team, else Team in the configuration file, trimmed; none when
+// neither names one.
+std::optional<QString> ChooseTeam(const std::optional<QString>& option,
+                                  const std::optional<QString>& configuredTeam);
 
 }  // namespace calvora
