@@ -32,8 +32,9 @@ class TestProcess {
 
 class PrivateBus {
   public:
-    // Starts dbus-daemon with a session bus's rules but no service files, so that no call on it
-    // starts a program of the machine's. Empty address() and a reason in missing() on failure.
+    // Starts dbus-daemon with a session bus's rules and reply limit but no service files, so that
+    // no call on it starts a program of the machine's. Empty address() and a reason in missing() on
+    // failure.
     PrivateBus() {
         const QString daemon = QStandardPaths::findExecutable("dbus-daemon");
         if (daemon.isEmpty()) {
@@ -46,7 +47,9 @@ class PrivateBus {
         file.write(
             "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
             "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-            "<busconfig><type>session</type><listen>unix:dir=" +
+            "<busconfig><type>session</type><limit "
+            "name=\"max_replies_per_connection\">50000</limit>"
+            "<listen>unix:dir=" +
             QFile::encodeName(m_dir.path()) +
             "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
             "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
