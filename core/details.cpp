@@ -65,6 +65,7 @@ std::string SlotAccessibleName(const SlotSpeech& slot) {
     if (!slot.date.empty() && !slot.time.empty()) when += " ";
     when += slot.time;
     if (!when.empty()) name += ", " + when;
+    if (slot.yourTeam) name += ", your team";
     return name;
 }
 

@@ -31,11 +31,13 @@ struct SlotSpeech {
     std::string team1, team2;  // as the feed names them; empty while the slot has no match
     std::optional<std::pair<std::string, std::string>> scores;  // while the board shows them
     std::string date, time;                                     // as the slot's cells show them
+    bool yourTeam = false;                                      // the followed team plays it
 };
 
 // "Match 17, Valdoria 2, Marovia 1, 15-06 12.30": the number, then whatever of the teams,
-// scores, date and time is known. A knockout team still to be decided is said in words, and a
-// match with its teams but no result is "not played yet".
+// scores, date and time is known. A knockout team still to be decided is said in words, a match
+// with its teams but no result is "not played yet", and a followed team's match ends with
+// ", your team".
 std::string SlotAccessibleName(const SlotSpeech& slot);
 
 // A knockout slot's placeholder in words: "1A" is "group A winner", "2B" "group B runner-up",

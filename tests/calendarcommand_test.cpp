@@ -178,7 +178,8 @@ TEST(CalendarCommand, EndsWithTwoForABadCommandLine) {
     } cases[] = {
         {{"--export-calendar"}, "calvora: Missing value after '--export-calendar'."},
         {{"--export-calendar", ""}, "calvora: --export-calendar needs a file name"},
-        {{"--team", "Valdoria"}, "calvora: --team goes only with --export-calendar."},
+        {{"--export-calendar", "-", "--notify"},
+         "calvora: --notify goes only with the board, not with --export-calendar."},
         {{"--export-calendar", "-", "--team", "  "}, "calvora: --team needs the name of a team."},
         {{"--export-calendar", "-", "--team"}, "calvora: Missing value after '--team'."},
         {{"--export-calendar", "-", "extra"}, "calvora: Unexpected argument 'extra'."},

@@ -145,5 +145,41 @@ TEST(ParseCommandLine, DemoShowsTheBundledTournament) {
               "calvora: --demo and --feed-server exclude each other. Try 'calvora --help'.");
 }
 
+TEST(ParseCommandLine, TeamAndNotifyGoWithTheBoard) {
+    const FeedServerSources sources{std::nullopt, std::nullopt, "http://127.0.0.1:8080", {}};
+    const CommandLine plain = ParseCommandLine({"calvora"}, sources, QDir::currentPath());
+    EXPECT_EQ(plain.team, std::nullopt);
+    EXPECT_FALSE(plain.notify);
+    const CommandLine following =
+        ParseCommandLine({"calvora", "--team", "Valdoria", "--notify", "--refresh", "2"}, sources,
+                         QDir::currentPath());
+    EXPECT_EQ(following.action, CommandLine::Action::Run);
+    EXPECT_EQ(following.team, QString("Valdoria"));
+    EXPECT_TRUE(following.notify);
+    const CommandLine blank =
+        ParseCommandLine({"calvora", "--team", " "}, sources, QDir::currentPath());
+    EXPECT_EQ(blank.action, CommandLine::Action::Fail);
+    EXPECT_TRUE(blank.message.startsWith("calvora: --team needs the name of a team."));
+}
+
+TEST(ChooseTeam, OptionThenConfigurationTrimmed) {
+    const struct {
+        std::optional<QString> option, configured, chosen;
+    } cases[] = {
+        {QString("Valdoria"), QString("Marovia"), QString("Valdoria")},
+        {std::nullopt, QString("  Marovia "), QString("Marovia")},
+        {QString(" valdoria\t"), std::nullopt, QString("valdoria")},
+        {std::nullopt, std::nullopt, std::nullopt},
+        {std::nullopt, QString(""), std::nullopt},
+        {std::nullopt, QString("   "), std::nullopt},
+        {QString(""), QString("Marovia"), QString("Marovia")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option.value_or("-").toStdString() + " / " +
+                     c.configured.value_or("-").toStdString());
+        EXPECT_EQ(ChooseTeam(c.option, c.configured), c.chosen);
+    }
+}
+
 }  // namespace
 }  // namespace calvora

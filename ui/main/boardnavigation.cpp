@@ -105,10 +105,12 @@ void BoardNavigation::moveFocus(int slot, int key) {
     if (best >= 0) stops[best]->setFocus(Qt::OtherFocusReason);
 }
 
-void BoardNavigation::nameSlots(const MatchTable& matches) {
+void BoardNavigation::nameSlots(const MatchTable& matches,
+                                const std::array<bool, kSlotCount>& followed) {
     for (int k = 0; k < kSlotCount; ++k) {
         SlotSpeech slot;
         slot.matchNumber = k + 1;
+        slot.yourTeam = followed[k];
         if (const MatchFields* match = matches.at(k + 1)) {
             slot.team1 = match->team1;
             slot.team2 = match->team2;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <array>
 #include <functional>
 
 #include "core/boardfill.h"
@@ -27,8 +28,8 @@ class BoardNavigation : public QObject {
     bool startWith(int key);
 
     // Gives each slot's stop the name a screen reader says: the match, its teams from the filed
-    // matches, and what the slot shows.
-    void nameSlots(const MatchTable& matches);
+    // matches, and what the slot shows; a followed slot says so.
+    void nameSlots(const MatchTable& matches, const std::array<bool, kSlotCount>& followed = {});
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -37,6 +37,16 @@ bool writeToStandardOutput(const std::string& text) {
 
 }  // namespace
 
+CalendarFile WriteCalendarFile(const FeedDocument& matches, const std::optional<QString>& team,
+                               const QString& path) {
+    CalendarFile file;
+    file.calendar = ExportCalendar(
+        matches, team ? std::optional<std::string>(team->toStdString()) : std::nullopt,
+        QDateTime::currentSecsSinceEpoch(), earlierExport(path));
+    file.written = WriteFileAtomically(path, QByteArray::fromStdString(file.calendar.text));
+    return file;
+}
+
 int RunCalendarExport(const CommandLine& command) {
     const QUrl address = FeedAddress(command.feedServer, kMatchesFeedPath);
     FeedLoader loader;
@@ -54,16 +64,21 @@ int RunCalendarExport(const CommandLine& command) {
     }
 
     const bool toStandardOutput = command.calendarFile == QLatin1String("-");
-    const std::optional<std::string> team =
-        command.team ? std::optional<std::string>(command.team->toStdString()) : std::nullopt;
-    const CalendarExport calendar =
-        ExportCalendar(*document, team, QDateTime::currentSecsSinceEpoch(),
-                       toStandardOutput ? std::string() : earlierExport(command.calendarFile));
+    CalendarFile file;
+    if (toStandardOutput) {
+        file.calendar = ExportCalendar(
+            *document,
+            command.team ? std::optional<std::string>(command.team->toStdString()) : std::nullopt,
+            QDateTime::currentSecsSinceEpoch());
+    } else {
+        file = WriteCalendarFile(*document, command.team, command.calendarFile);
+    }
+    const CalendarExport& calendar = file.calendar;
     for (const LeftOutMatch& match : calendar.leftOut) {
         sayLine(QStringLiteral("%1 left out of the calendar: %2.")
                     .arg(QString::fromStdString(match.where), QString::fromStdString(match.why)));
     }
-    if (team && calendar.events == 0 && calendar.leftOut.empty()) {
+    if (command.team && calendar.events == 0 && calendar.leftOut.empty()) {
         sayLine(QStringLiteral("no match of the team '%1' in the feed; the calendar is empty.")
                     .arg(command.team->trimmed()));
     }
@@ -75,11 +90,9 @@ int RunCalendarExport(const CommandLine& command) {
         }
         return 0;
     }
-    const FileOutcome written =
-        WriteFileAtomically(command.calendarFile, QByteArray::fromStdString(calendar.text));
-    if (!written) {
+    if (!file.written) {
         sayLine(QStringLiteral("the calendar could not be written to %1: %2.")
-                    .arg(command.calendarFile, QString::fromStdString(written.description)));
+                    .arg(command.calendarFile, QString::fromStdString(file.written.description)));
         return 1;
     }
     return 0;

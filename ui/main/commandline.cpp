@@ -49,20 +49,23 @@ QString helpHint() {
     return QStringLiteral(" Try '%1 --help'.").arg(kProgram);
 }
 
-// --export-calendar and --team into the command; a reason when they do not go together.
+// --export-calendar, --team and --notify into the command; a reason when they do not go
+// together.
 std::optional<QString> readCalendarOptions(const QCommandLineParser& parser,
                                            const QCommandLineOption& exportCalendar,
-                                           const QCommandLineOption& team, CommandLine& command) {
+                                           const QCommandLineOption& team,
+                                           const QCommandLineOption& notify, CommandLine& command) {
+    command.notify = parser.isSet(notify);
     if (parser.isSet(team)) {
-        if (!parser.isSet(exportCalendar)) {
-            return QStringLiteral("--team goes only with --export-calendar.");
-        }
         if (parser.value(team).trimmed().isEmpty()) {
             return QStringLiteral("--team needs the name of a team.");
         }
         command.team = parser.value(team);
     }
     if (!parser.isSet(exportCalendar)) return std::nullopt;
+    if (command.notify) {
+        return QStringLiteral("--notify goes only with the board, not with --export-calendar.");
+    }
     if (parser.value(exportCalendar).isEmpty()) {
         return QStringLiteral("--export-calendar needs a file name, or - for standard output.");
     }
@@ -146,14 +149,22 @@ CommandLine ParseCommandLine(const QStringList& arguments, const FeedServerSourc
         QStringLiteral("file"));
     const QCommandLineOption team(
         QStringLiteral("team"),
-        QStringLiteral("With --export-calendar: only the matches of this team (its name as in "
-                       "the feed, in any case)."),
+        QStringLiteral("Follows this team (its name as in the feed, in any case): the board "
+                       "frames its matches, --notify tells only its results, and the calendar "
+                       "(--export-calendar, Ctrl+S) holds only its matches. Without this option "
+                       "the board follows Team in the configuration file."),
         QStringLiteral("name"));
     const QCommandLineOption demo(
         QStringLiteral("demo"),
         QStringLiteral("Shows the demo tournament that comes with the program instead of a feed "
                        "server's."));
-    parser.addOptions({help, version, feedServer, demo, refresh, exportCalendar, team, exitAfter});
+
+    const QCommandLineOption notify(
+        QStringLiteral("notify"),
+        QStringLiteral("Shows a desktop notification for each new or changed result that a later "
+                       "synchronisation (--refresh, F5) brings."));
+    parser.addOptions(
+        {help, version, feedServer, demo, refresh, exportCalendar, team, notify, exitAfter});
 
     CommandLine result;
     if (!parser.parse(WithoutQtOptions(arguments))) {
@@ -201,7 +212,7 @@ CommandLine ParseCommandLine(const QStringList& arguments, const FeedServerSourc
         return result;
     }
     result.feedServer = *server;
-    if (const auto failure = readCalendarOptions(parser, exportCalendar, team, result)) {
+    if (const auto failure = readCalendarOptions(parser, exportCalendar, team, notify, result)) {
         result.action = CommandLine::Action::Fail;
         result.message = QStringLiteral("%1: %2%3").arg(kProgram, *failure, helpHint());
         return result;
@@ -226,12 +237,32 @@ CommandLine ParseCommandLine(const QStringList& arguments, const FeedServerSourc
     return result;
 }
 
-std::optional<QString> ConfiguredFeedServer() {
+namespace {
+
+std::optional<QString> configured(const QString& key) {
     const QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Calvora"),
                              QStringLiteral("calvora"));
-    const QVariant value = settings.value(QStringLiteral("FeedServer"));
+    const QVariant value = settings.value(key);
     if (!value.isValid()) return std::nullopt;
     return value.toString();
+}
+
+}  // namespace
+
+std::optional<QString> ConfiguredFeedServer() {
+    return configured(QStringLiteral("FeedServer"));
+}
+
+std::optional<QString> ConfiguredTeam() {
+    return configured(QStringLiteral("Team"));
+}
+
+std::optional<QString> ChooseTeam(const std::optional<QString>& option,
+                                  const std::optional<QString>& configuredTeam) {
+    for (const std::optional<QString>* source : {&option, &configuredTeam}) {
+        if (*source && !(*source)->trimmed().isEmpty()) return (*source)->trimmed();
+    }
+    return std::nullopt;
 }
 
 bool SaveConfiguredFeedServer(const QString& address) {

@@ -19,7 +19,8 @@ struct CommandLine {
     QString exitAfter;            // Run: the benchmark hook's moment, usually empty
     int refreshMinutes = 0;       // Run: 0 synchronises once
     QString calendarFile;         // ExportCalendar: the file to write, "-" for standard output
-    std::optional<QString> team;  // ExportCalendar: only this team's matches
+    std::optional<QString> team;  // ExportCalendar: only this team's matches; Run: the followed
+    bool notify = false;          // Run: desktop notifications of new results
 };
 
 // Where the feed server comes from when --feed-server is not given.
@@ -54,5 +55,13 @@ bool SaveConfiguredFeedServer(const QString& address);
 // The arguments without Qt's own options (-platform wayland, -reverse, -style=fusion, ...), which
 // the application object reads for itself; the program's options are read from what is left.
 QStringList WithoutQtOptions(const QStringList& arguments);
+
+// The user's configuration file: Team, when set there.
+std::optional<QString> ConfiguredTeam();
+
+// The team the board follows: --team, else Team in the configuration file, trimmed; none when
+// neither names one.
+std::optional<QString> ChooseTeam(const std::optional<QString>& option,
+                                  const std::optional<QString>& configuredTeam);
 
 }  // namespace calvora

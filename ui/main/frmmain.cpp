@@ -1,15 +1,19 @@
 #include "ui/main/frmmain.h"
 
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QScreen>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 
 #include "core/details.h"
+#include "core/followedteam.h"
 #include "platform/localzone.h"
 #include "platform/picturecache.h"
 #include "ui/logging.h"
@@ -49,6 +53,11 @@ FrmMain::FrmMain(MainWindowSettings settings, QWidget* parent)
         *m_board, {[this](int slot) { ShowMatchDetails(slot); }, [this] { ShowPointsTable(); }},
         this);
     m_navigation->nameSlots(matchNodes);
+    if (m_settings.team) m_teamFrames = std::make_unique<TeamFrames>(m_board->Picture1);
+    m_menu = new BoardMenu(this, {[this] { saveCalendar(); }});
+    if (m_settings.notify) {
+        m_notices = new ResultNotices(m_settings.team, m_settings.notificationBus, this);
+    }
 
     // The start-up synchronisation runs once at most: any other that comes first stops its timer.
     Timer1.setSingleShot(true);
@@ -129,7 +138,10 @@ void FrmMain::SyncGameInfo() {
 void FrmMain::onMatchesLoaded(bool ok) {
     // A failed or unchanged refresh leaves the board as it is.
     if (ok && !m_feed->wasUnchanged()) {
-        const std::unique_ptr<FeedDocument> doc = m_feed->takeDocument();
+        matchDoc = m_feed->takeDocument();
+        const FeedDocument* doc = matchDoc.get();
+        // Copied only for the notifications, which compare the results with it.
+        const MatchTable before = m_notices ? matchNodes : MatchTable();
         // A refresh fills an empty board by the same rules as the first synchronisation.
         m_board->clearSlots();
         // A bad match ends the filling quietly; what came before it stays on the board.
@@ -138,13 +150,29 @@ void FrmMain::onMatchesLoaded(bool ok) {
             qCWarning(lcBoard).noquote() << QStringLiteral("the board stopped at %1")
                                                 .arg(QString::fromStdString(m_lastFill.message()));
         }
-        m_navigation->nameSlots(matchNodes);
+        m_navigation->nameSlots(matchNodes, markFollowedTeam());
+        if (m_notices) m_notices->boardFilled(before, matchNodes);
         if (std::optional<QPixmap> picture = m_bracket.update(matchNodes)) {
             m_board->Picture1->setPixmap(*picture);
         }
         if (m_form1 && m_detailsSlot >= 0) showDetailsOf(m_detailsSlot);
     }
     emit synchronised(ok);
+}
+
+std::array<bool, kSlotCount> FrmMain::markFollowedTeam() {
+    if (!m_teamFrames) return {};
+    const std::array<bool, kSlotCount> followed =
+        FollowedSlots(matchNodes, m_settings.team->toStdString());
+    m_teamFrames->mark(followed);
+    const bool none = std::none_of(followed.begin(), followed.end(), [](bool f) { return f; });
+    if (none && !m_saidTeamMissing) {
+        // Once a run: a refresh that still lacks the team has nothing new to say.
+        m_saidTeamMissing = true;
+        std::fprintf(stderr, "calvora: no match of the team '%s' in the feed; nothing is marked.\n",
+                     m_settings.team->toLocal8Bit().constData());
+    }
+    return followed;
 }
 
 void FrmMain::keyPressEvent(QKeyEvent* event) {
@@ -154,6 +182,17 @@ void FrmMain::keyPressEvent(QKeyEvent* event) {
     }
     if (!focusWidget() && m_navigation->startWith(event->key())) return;
     QWidget::keyPressEvent(event);
+}
+
+void FrmMain::contextMenuEvent(QContextMenuEvent* event) {
+    // Not exec(): the board keeps synchronising while the menu is open.
+    QMenu* menu = m_menu->build(this).release();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+bool FrmMain::saveCalendar() {
+    return SaveCalendar(this, matchDoc.get(), m_settings.team, m_settings.chooseCalendarFile);
 }
 
 void FrmMain::closeEvent(QCloseEvent* event) {

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,9 +17,13 @@
 #include "platform/programfiles.h"
 #include "ui/details/form1.h"
 #include "ui/main/boardlabel.h"
+#include "ui/main/boardmenu.h"
 #include "ui/main/boardnavigation.h"
 #include "ui/main/boardwidgets.h"
 #include "ui/main/bracketnames.h"
+#include "ui/main/calendarsave.h"
+#include "ui/main/resultnotices.h"
+#include "ui/main/teamframes.h"
 #include "ui/points/form2.h"
 #include "ui/statusfeed.h"
 
@@ -39,6 +44,10 @@ struct MainWindowSettings {
     int feedTimeoutMs = FeedLoader::kDefaultTimeoutMs;
     int refreshMinutes = 0;   // 0: the board is synchronised once, as at every plain start
     int startDelayMs = 1000;  // before the first synchronisation, and before a points table loads
+    std::optional<QString> team;            // the followed team: its slots framed and named so
+    bool notify = false;                    // desktop notifications of the results a refresh brings
+    QString notificationBus;                // a D-Bus address for them; empty: the session bus
+    ChooseCalendarFile chooseCalendarFile;  // Save calendar asks here; empty: the save dialog
 };
 
 // The main window: the board with its 64 match slots over the artwork. It starts up, keeps the
@@ -58,6 +67,8 @@ class FrmMain : public QWidget {
 
     void ShowMatchDetails(int k);
     void ShowPointsTable();
+    // Saves the calendar of the loaded matches where the user chooses (Ctrl+S, the menu).
+    bool saveCalendar();
 
     // Synchronises the board with the matches feed: the start-up timer, F5 and the --refresh
     // timer all come here. While a synchronisation runs the request joins it.
@@ -86,6 +97,11 @@ class FrmMain : public QWidget {
     const BracketNames& bracketNames() const { return m_bracket; }
     QTimer* syncTimer() { return &Timer1; }
     QTimer* refreshTimer() { return &m_refreshTimer; }
+    // The frames around the followed team's slots; null when the board follows no team.
+    const TeamFrames* teamFrames() const { return m_teamFrames.get(); }
+    // The result notifications; null unless asked for.
+    const ResultNotices* resultNotices() const { return m_notices; }
+    const BoardMenu* boardMenu() const { return m_menu; }
 
   signals:
     void matchDetailsRequested(int slot);
@@ -95,12 +111,14 @@ class FrmMain : public QWidget {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
     void onMatchesLoaded(bool ok);
     void showDetailsOf(int slot);
     KickoffOffsets kickoffOffsets() const;
+    std::array<bool, kSlotCount> markFollowedTeam();
 
     MainWindowSettings m_settings;
     std::unique_ptr<BoardWidgets> m_board;
@@ -111,8 +129,13 @@ class FrmMain : public QWidget {
     StatusLineFeed* m_feed = nullptr;
 
     std::string localOffset;
+    std::unique_ptr<FeedDocument> matchDoc;  // the last loaded feed, for the calendar
     MatchTable matchNodes;
     FillOutcome m_lastFill;
+    std::unique_ptr<TeamFrames> m_teamFrames;
+    bool m_saidTeamMissing = false;
+    ResultNotices* m_notices = nullptr;
+    BoardMenu* m_menu = nullptr;
 
     QPointer<Form1> m_form1;
     QPointer<Form2> m_form2;

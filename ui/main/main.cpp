@@ -124,6 +124,8 @@ int main(int argc, char** argv) {
     settings.homePage = QStringLiteral(CALVORA_HOME_PAGE);
     settings.openLink = calvora::OpenLink;
     settings.refreshMinutes = command.refreshMinutes;
+    settings.team = calvora::ChooseTeam(command.team, calvora::ConfiguredTeam());
+    settings.notify = command.notify;
 
     auto* window = new calvora::FrmMain(settings);
     window->setAttribute(Qt::WA_DeleteOnClose);

@@ -1,0 +1,159 @@
+// The followed team's slots and the results a synchronisation brings, as pure functions.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/details.h"
+#include "core/followedteam.h"
+#include "core/resultchanges.h"
+
+namespace calvora {
+namespace {
+
+MatchFields match(int number, const std::string& team1, const std::string& team2,
+                  const std::string& score1 = "NA", const std::string& score2 = "NA") {
+    MatchFields f;
+    f.number = std::to_string(number);
+    f.venue = "Venue " + f.number;
+    f.team1 = team1;
+    f.team2 = team2;
+    f.team1score = score1;
+    f.team2score = score2;
+    return f;
+}
+
+MatchTable table(const std::vector<MatchFields>& matches, std::size_t size = 64) {
+    MatchTable t;
+    t.reset(size);
+    for (const MatchFields& m : matches) t.store(std::stoul(m.number), m);
+    return t;
+}
+
+std::vector<int> followed(const MatchTable& t, const std::string& team) {
+    std::vector<int> marked;
+    const auto marks = FollowedSlots(t, team);
+    for (int k = 0; k < kSlotCount; ++k) {
+        if (marks[k]) marked.push_back(k);
+    }
+    return marked;
+}
+
+TEST(FollowedSlots, ExactNameAfterTrimmingWithoutCase) {
+    const MatchTable t =
+        table({match(1, "Valdoria", "Kestrel"), match(17, "Marovia", "Valdoria"),
+               match(49, "1A", "2B"), match(50, "Valdoria", "2D"), match(64, "W61", "Valdoriana")});
+    const struct {
+        const char* team;
+        std::vector<int> marked;
+    } cases[] = {
+        // valid
+        {"Valdoria", {0, 16, 49}},
+        {"  vALDORIA\t", {0, 16, 49}},
+        {"marovia", {16}},
+        {"1A", {48}},  // a placeholder is a name like any other
+        // bounds
+        {"", {}},
+        {"   ", {}},
+        // no such team
+        {"Valdori", {}},
+        {"Val doria", {}},
+        {"Atlantis", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.team);
+        EXPECT_EQ(c.marked, followed(t, c.team));
+    }
+    EXPECT_EQ(std::vector<int>{}, followed(MatchTable(), "Valdoria"));
+}
+
+TEST(FollowedSlots, AScreenReaderHearsYourTeamLast) {
+    SlotSpeech slot{17, "Valdoria", "Marovia", std::make_pair("2", "1"), "15-06", "12.30", true};
+    EXPECT_EQ("Match 17, Valdoria 2, Marovia 1, 15-06 12.30, your team", SlotAccessibleName(slot));
+    slot.yourTeam = false;
+    EXPECT_EQ("Match 17, Valdoria 2, Marovia 1, 15-06 12.30", SlotAccessibleName(slot));
+}
+
+TEST(ChangedResults, NewAndChangedResultsOnly) {
+    const MatchFields before17 = match(17, "Valdoria", "Marovia");
+    const struct {
+        const char* name;
+        std::vector<MatchFields> before, after;
+        std::optional<std::string> team;
+        std::vector<std::string> summaries;
+    } cases[] = {
+        {"a new result",
+         {before17},
+         {match(17, "Valdoria", "Marovia", "2", "1")},
+         {},
+         {"Match 17: Valdoria 2 \xE2\x80\x93 1 Marovia"}},
+        {"a changed score",
+         {match(17, "Valdoria", "Marovia", "2", "1")},
+         {match(17, "Valdoria", "Marovia", "2", "2")},
+         {},
+         {"Match 17: Valdoria 2 \xE2\x80\x93 2 Marovia"}},
+        {"renamed teams with the same score",
+         {match(49, "1A", "2B", "1", "0")},
+         {match(49, "Valdoria", "Kestrel", "1", "0")},
+         {},
+         {"Match 49: Valdoria 1 \xE2\x80\x93 0 Kestrel"}},
+        {"a match not filed before",
+         {},
+         {match(5, "A", "B", "0", "0")},
+         {},
+         {"Match 5: A 0 \xE2\x80\x93 0 B"}},
+        {"in match-number order",
+         {},
+         {match(30, "C", "D", "3", "0"), match(2, "A", "B", "1", "1")},
+         {},
+         {"Match 2: A 1 \xE2\x80\x93 1 B", "Match 30: C 3 \xE2\x80\x93 0 D"}},
+        // nothing to tell
+        {"unchanged", {match(17, "V", "M", "2", "1")}, {match(17, "V", "M", "2", "1")}, {}, {}},
+        {"still no result", {before17}, {before17}, {}, {}},
+        {"a withdrawn result", {match(17, "V", "M", "2", "1")}, {match(17, "V", "M")}, {}, {}},
+        {"one score only", {before17}, {match(17, "Valdoria", "Marovia", "2", "NA")}, {}, {}},
+        {"an empty score", {before17}, {match(17, "Valdoria", "Marovia", "", "1")}, {}, {}},
+        {"a lower-case na is a score",
+         {before17},
+         {match(17, "V", "M", "na", "1")},
+         {},
+         {"Match 17: V na \xE2\x80\x93 1 M"}},
+        // the followed team
+        {"the team's match",
+         {},
+         {match(17, "Valdoria", "Marovia", "2", "1"), match(18, "Ostra", "Kestrel", "0", "2")},
+         std::string(" valdoria "),
+         {"Match 17: Valdoria 2 \xE2\x80\x93 1 Marovia"}},
+        {"the team as second team",
+         {},
+         {match(17, "Valdoria", "Marovia", "2", "1")},
+         std::string("MAROVIA"),
+         {"Match 17: Valdoria 2 \xE2\x80\x93 1 Marovia"}},
+        {"another team's match",
+         {},
+         {match(18, "Ostra", "Kestrel", "0", "2")},
+         std::string("Valdoria"),
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> summaries;
+        for (const ResultChange& change : ChangedResults(table(c.before), table(c.after), c.team)) {
+            summaries.push_back(ResultSummary(change));
+        }
+        EXPECT_EQ(c.summaries, summaries);
+    }
+}
+
+TEST(ChangedResults, CarriesTheVenueAndBearsTablesOfOtherSizes) {
+    const auto changes = ChangedResults(table({match(3, "A", "B")}, 3),
+                                        table({match(3, "A", "B", "1", "0")}, 64), std::nullopt);
+    ASSERT_EQ(1u, changes.size());
+    EXPECT_EQ(3, changes[0].matchNumber);
+    EXPECT_EQ("Venue 3", changes[0].venue);
+    EXPECT_TRUE(
+        ChangedResults(table({match(3, "A", "B", "1", "0")}, 64), MatchTable(), std::nullopt)
+            .empty());
+}
+
+}  // namespace
+}  // namespace calvora

@@ -1,0 +1,113 @@
+// The followed team on the board: framed slots in the board's ink, and "your team" to a screen
+// reader; nothing new on a board that follows no team.
+#include <gtest/gtest.h>
+
+#include <QFrame>
+
+#include "core/boardstyle.h"
+#include "tests/feededit.h"
+#include "tests/windowtestbase.h"
+#include "ui/windows.h"
+
+namespace calvora {
+namespace {
+
+std::vector<int> markedSlots(const FrmMain& w) {
+    std::vector<int> marked;
+    for (int k = 0; k < kSlotCount; ++k) {
+        if (w.teamFrames()->isMarked(k)) marked.push_back(k);
+    }
+    return marked;
+}
+
+class FollowTeamTest : public WindowTest {
+  protected:
+    std::unique_ptr<FrmMain> following(const QString& team) {
+        MainWindowSettings s = settingsWithoutStartDelay();
+        s.team = team;
+        auto w = std::make_unique<FrmMain>(s);
+        QSignalSpy synced(w.get(), &FrmMain::synchronised);
+        EXPECT_TRUE(w->load());
+        w->show();
+        EXPECT_TRUE(synced.wait(5000));
+        return w;
+    }
+
+    bool refreshed(FrmMain& w) {
+        QSignalSpy synced(&w, &FrmMain::synchronised);
+        QTest::keyClick(&w, Qt::Key_F5);
+        return synced.wait(5000) && synced.value(0).value(0).toBool();
+    }
+};
+
+TEST_F(FollowTeamTest, FramesTheTeamsSlotsInTheBoardsInk) {
+    auto w = following(" vALDORIA ");
+    ASSERT_NE(w->teamFrames(), nullptr);
+    EXPECT_EQ(markedSlots(*w), (std::vector<int>{0, 16, 32}));
+
+    const QImage board = w->picture()->grab().toImage();
+    for (int k : {0, 16, 32}) {
+        SCOPED_TRACE(k);
+        const QFrame* frame = w->teamFrames()->frame(k);
+        const QRect around = frame->geometry();
+        // Around all four cells, touching none of them.
+        for (BoardLabel* cell :
+             {w->dateCell(k), w->timeCell(k), w->firstScoreBox(k), w->secondScoreBox(k)}) {
+            EXPECT_TRUE(around.adjusted(1, 1, -1, -1).contains(cell->geometry()));
+        }
+        for (const QPoint corner : {around.topLeft(), around.bottomRight()}) {
+            EXPECT_EQ(board.pixelColor(corner), ToQColor(kBarText));
+        }
+        EXPECT_TRUE(frame->testAttribute(Qt::WA_TransparentForMouseEvents));
+    }
+    // A click on a framed slot's score box still opens its details.
+    QTest::mouseClick(w->firstScoreBox(16), Qt::LeftButton);
+    ASSERT_NE(w->detailsWindow(), nullptr);
+    EXPECT_EQ(w->detailsWindow()->windowTitle(), "Match Number : 17");
+}
+
+TEST_F(FollowTeamTest, AScreenReaderHearsYourTeam) {
+    auto w = following("Valdoria");
+    const QString followed = accessibleName(w->timeCell(16));
+    EXPECT_TRUE(followed.startsWith("Match 17, Valdoria 2, Marovia 1, ")) << followed.toStdString();
+    EXPECT_TRUE(followed.endsWith(", your team")) << followed.toStdString();
+    EXPECT_FALSE(accessibleName(w->timeCell(17)).contains("your team"));
+}
+
+TEST_F(FollowTeamTest, KnockoutSlotsOnceTheFeedNamesTheTeam) {
+    auto w = following("Valdoria");
+    EXPECT_FALSE(w->teamFrames()->isMarked(48));
+    server.route(kMatchesFeedPath, answer(QByteArray::fromStdString(WithMatchField(
+                                       sampleMatches(), 49, "team1", std::string("Valdoria")))));
+    ASSERT_TRUE(refreshed(*w));
+    EXPECT_EQ(markedSlots(*w), (std::vector<int>{0, 16, 32, 48}));
+    EXPECT_TRUE(accessibleName(w->timeCell(48)).endsWith(", your team"));
+
+    // A feed that takes the team out of a slot takes the frame away.
+    server.route(kMatchesFeedPath, answer(QByteArray::fromStdString(WithMatchField(
+                                       sampleMatches(), 1, "team1", std::string("Ostra")))));
+    ASSERT_TRUE(refreshed(*w));
+    EXPECT_EQ(markedSlots(*w), (std::vector<int>{16, 32}));
+    EXPECT_TRUE(w->teamFrames()->frame(48)->isHidden());
+}
+
+TEST_F(FollowTeamTest, AnUnknownTeamMarksNothing) {
+    auto w = following("Valdori");
+    EXPECT_EQ(markedSlots(*w), std::vector<int>{});
+    EXPECT_EQ(w->picture()->findChildren<QFrame*>(QStringLiteral("teamFrame[0]")).size(), 0);
+}
+
+TEST_F(FollowTeamTest, APlainBoardHasNoFrames) {
+    auto w = synchronisedWindow();
+    EXPECT_EQ(w->teamFrames(), nullptr);
+    for (int k = 0; k < kSlotCount; ++k) {
+        EXPECT_FALSE(accessibleName(w->timeCell(k)).contains("your team"));
+    }
+    // Only the cells and controls the board always had.
+    for (const QObject* child : w->picture()->children()) {
+        EXPECT_FALSE(child->objectName().startsWith("teamFrame"));
+    }
+}
+
+}  // namespace
+}  // namespace calvora

@@ -1,0 +1,56 @@
+#include "ui/main/calendarsave.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStandardPaths>
+
+#include "ui/main/calendarcommand.h"
+
+namespace calvora {
+
+namespace {
+
+constexpr const char* kDefaultName = "calvora.ics";
+
+void tell(QWidget* window, const QString& text) {
+    // Not modal to the program: the board goes on refreshing behind it.
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Calvora"), text,
+                                QMessageBox::Ok, window);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+QString suggestedFile() {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
+    return QDir(folder).filePath(QString::fromLatin1(kDefaultName));
+}
+
+}  // namespace
+
+QString AskForCalendarFile(QWidget* parent, const QString& suggested) {
+    return QFileDialog::getSaveFileName(parent, QStringLiteral("Save calendar"), suggested,
+                                        QStringLiteral("iCalendar files (*.ics);;All files (*)"));
+}
+
+bool SaveCalendar(QWidget* window, const FeedDocument* matches, const std::optional<QString>& team,
+                  const ChooseCalendarFile& choose) {
+    if (!matches) {
+        tell(window, QStringLiteral("The matches have not been loaded yet: there is no calendar "
+                                    "to save."));
+        return false;
+    }
+    const QString path = (choose ? choose : AskForCalendarFile)(window, suggestedFile());
+    if (path.isEmpty()) return false;
+    const CalendarFile file = WriteCalendarFile(*matches, team, path);
+    if (!file.written) {
+        tell(window, QStringLiteral("The calendar could not be written to %1: %2.")
+                         .arg(QDir::toNativeSeparators(path),
+                              QString::fromStdString(file.written.description)));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace calvora
