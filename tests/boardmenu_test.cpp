@@ -6,6 +6,8 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMessageBox>
+#include <QSettings>
+#include <QTemporaryDir>
 
 #include "tests/windowtestbase.h"
 
@@ -76,7 +78,9 @@ TEST_F(BoardMenuTest, TheContextMenuHoldsSaveCalendar) {
     QApplication::sendEvent(w.get(), &click);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr);
-    ASSERT_EQ(menu->actions().size(), 1);
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions().at(1)->text(), "Feed server...");
+    EXPECT_EQ(menu->actions().at(1)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
     QAction* save = menu->actions().constFirst();
     EXPECT_EQ(save->text(), "Save calendar...");
     EXPECT_EQ(save->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -118,6 +122,47 @@ TEST_F(BoardMenuTest, SaysWhyNothingWasSaved) {
     EXPECT_TRUE(message(*w)->text().startsWith("The calendar could not be written to " +
                                                QDir::toNativeSeparators(unwritable) + ": "))
         << message(*w)->text().toStdString();
+}
+
+// A first start without a feed server: the trouble text's tooltip says how to set one, Ctrl+L
+// asks for it, the board fills from it and the next start finds it in the configuration file.
+TEST_F(BoardMenuTest, FeedServerIsSetFromTheBoardAndKept) {
+    QTemporaryDir config;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
+    MainWindowSettings s = settingsWithoutStartDelay();
+    s.feedServer = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(HttpTestServer::closedPort()));
+    QStringList answers = {QStringLiteral("ftp://nowhere"), QStringLiteral(CALVORA_SAMPLE_DIR)};
+    QString offered;
+    s.askFeedServer = [&](QWidget*, const QString& current) -> std::optional<QString> {
+        offered = current;
+        return answers.takeFirst();
+    };
+    FrmMain w(s);
+    QSignalSpy synced(&w, &FrmMain::synchronised);
+    ASSERT_TRUE(w.load());
+    w.show();
+    ASSERT_TRUE(synced.wait(5000));
+    EXPECT_EQ(w.statusLine()->text(), "Trouble in Synchronizing Game Info... ");
+    EXPECT_TRUE(w.statusLine()->toolTip().endsWith(
+        "\nTo read the feeds from another server: Ctrl+L, or Feed server... in the board's menu "
+        "(right click)."))
+        << w.statusLine()->toolTip().toStdString();
+
+    // Something that is no feed server changes nothing and says why.
+    QTest::keyClick(&w, Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(offered, s.feedServer.toString());
+    QMessageBox* refused = w.findChild<QMessageBox*>();
+    ASSERT_NE(refused, nullptr);
+    EXPECT_TRUE(refused->text().contains("'ftp://nowhere' is neither a web address nor a folder"));
+    EXPECT_FALSE(w.isSynchronising());
+
+    QTest::keyClick(&w, Qt::Key_L, Qt::ControlModifier);
+    ASSERT_TRUE(synced.wait(5000));
+    EXPECT_TRUE(synced.last().at(0).toBool());
+    EXPECT_EQ(w.statusLine()->text(), "");
+    EXPECT_EQ(w.timeCell(0)->text(), "11.30");
+    const QSettings kept(QSettings::IniFormat, QSettings::UserScope, "Calvora", "calvora");
+    EXPECT_EQ(QDir(kept.value("FeedServer").toString()), QDir(QStringLiteral(CALVORA_SAMPLE_DIR)));
 }
 
 }  // namespace

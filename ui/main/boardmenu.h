@@ -17,6 +17,7 @@ class BoardMenu : public QObject {
   public:
     struct Actions {
         std::function<void()> saveCalendar;
+        std::function<void()> changeFeedServer;
     };
 
     BoardMenu(QWidget* window, Actions actions);
@@ -25,9 +26,11 @@ class BoardMenu : public QObject {
     std::unique_ptr<QMenu> build(QWidget* parent) const;
 
     QAction* saveCalendar() const { return m_saveCalendar; }
+    QAction* changeFeedServer() const { return m_changeFeedServer; }
 
   private:
     QAction* m_saveCalendar = nullptr;
+    QAction* m_changeFeedServer = nullptr;
 };
 
 }  // namespace calvora

@@ -54,7 +54,7 @@ FrmMain::FrmMain(MainWindowSettings settings, QWidget* parent)
         this);
     m_navigation->nameSlots(matchNodes);
     if (m_settings.team) m_teamFrames = std::make_unique<TeamFrames>(m_board->Picture1);
-    m_menu = new BoardMenu(this, {[this] { saveCalendar(); }});
+    m_menu = new BoardMenu(this, {[this] { saveCalendar(); }, [this] { changeFeedServer(); }});
     if (m_settings.notify) {
         m_notices = new ResultNotices(m_settings.team, m_settings.notificationBus, this);
     }
@@ -135,6 +135,18 @@ void FrmMain::SyncGameInfo() {
     m_feed->start(FeedAddress(m_settings.feedServer, kMatchesFeedPath));
 }
 
+void FrmMain::changeFeedServer() {
+    const std::optional<QUrl> server =
+        ChangeFeedServer(this, m_settings.feedServer, m_settings.askFeedServer);
+    if (!server) return;
+    m_settings.feedServer = *server;
+    // A points table opened from now on reads the new server too.
+    if (m_form2) m_form2->close();
+    // Started afresh, not joined: a load under way is from the old server.
+    Timer1.stop();
+    m_feed->start(FeedAddress(m_settings.feedServer, kMatchesFeedPath));
+}
+
 void FrmMain::onMatchesLoaded(bool ok) {
     // A failed or unchanged refresh leaves the board as it is.
     if (ok && !m_feed->wasUnchanged()) {
@@ -156,6 +168,12 @@ void FrmMain::onMatchesLoaded(bool ok) {
             m_board->Picture1->setPixmap(*picture);
         }
         if (m_form1 && m_detailsSlot >= 0) showDetailsOf(m_detailsSlot);
+    }
+    if (!ok) {
+        QLabel* status = m_board->lblBr;
+        status->setToolTip(status->toolTip() +
+                           QStringLiteral("\nTo read the feeds from another server: Ctrl+L, or "
+                                          "Feed server... in the board's menu (right click)."));
     }
     emit synchronised(ok);
 }

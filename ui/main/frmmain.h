@@ -22,6 +22,7 @@
 #include "ui/main/boardwidgets.h"
 #include "ui/main/bracketnames.h"
 #include "ui/main/calendarsave.h"
+#include "ui/main/feedserverdialog.h"
 #include "ui/main/resultnotices.h"
 #include "ui/main/teamframes.h"
 #include "ui/points/form2.h"
@@ -48,6 +49,7 @@ struct MainWindowSettings {
     bool notify = false;                    // desktop notifications of the results a refresh brings
     QString notificationBus;                // a D-Bus address for them; empty: the session bus
     ChooseCalendarFile chooseCalendarFile;  // Save calendar asks here; empty: the save dialog
+    AskFeedServer askFeedServer;            // Feed server asks here; empty: a dialog
 };
 
 // The main window: the board with its 64 match slots over the artwork. It starts up, keeps the
@@ -116,6 +118,7 @@ class FrmMain : public QWidget {
 
   private:
     void onMatchesLoaded(bool ok);
+    void changeFeedServer();
     void showDetailsOf(int slot);
     KickoffOffsets kickoffOffsets() const;
     std::array<bool, kSlotCount> markFollowedTeam();
