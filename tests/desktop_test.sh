@@ -60,9 +60,12 @@ wait_client() {  # TITLE
 }
 
 start_program() {
-  mkdir -p "$work/app" && cp "$program" "$work/app/"
-  (cd "$work/app" && XDG_CACHE_HOME=$work/cache XDG_CONFIG_HOME=$work/config \
-     ./calvora --feed-server "$sample" >"$work/app.log" 2>&1) &
+  # A folder of its own each time: a copy still ending may hold the last one's file.
+  local app
+  app=$(mktemp -d "$work/app.XXXX")
+  cp "$program" "$app/"
+  (cd "$app" && XDG_CACHE_HOME=$work/cache XDG_CONFIG_HOME=$work/config \
+     exec ./calvora --feed-server "$sample" >"$work/app.log" 2>&1) &
   pids+=($!)
   board=$(wait_client Calvora)
   [[ -n $board ]] || { echo "no board on $DISPLAY:"; cat "$work/app.log"; } >&2

@@ -25,18 +25,7 @@ class FollowTeamTest : public WindowTest {
     std::unique_ptr<FrmMain> following(const QString& team) {
         MainWindowSettings s = settingsWithoutStartDelay();
         s.team = team;
-        auto w = std::make_unique<FrmMain>(s);
-        QSignalSpy synced(w.get(), &FrmMain::synchronised);
-        EXPECT_TRUE(w->load());
-        w->show();
-        EXPECT_TRUE(synced.wait(5000));
-        return w;
-    }
-
-    bool refreshed(FrmMain& w) {
-        QSignalSpy synced(&w, &FrmMain::synchronised);
-        QTest::keyClick(&w, Qt::Key_F5);
-        return synced.wait(5000) && synced.value(0).value(0).toBool();
+        return synchronisedWindow(s);
     }
 };
 

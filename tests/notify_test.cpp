@@ -52,18 +52,7 @@ class NotifyTest : public WindowTest {
         s.notify = true;
         s.notificationBus = bus->address();
         s.team = team;
-        auto w = std::make_unique<FrmMain>(s);
-        QSignalSpy synced(w.get(), &FrmMain::synchronised);
-        EXPECT_TRUE(w->load());
-        w->show();
-        EXPECT_TRUE(synced.wait(5000));
-        return w;
-    }
-
-    bool refreshed(FrmMain& w) {
-        QSignalSpy synced(&w, &FrmMain::synchronised);
-        QTest::keyClick(&w, Qt::Key_F5);
-        return synced.wait(5000) && synced.value(0).value(0).toBool();
+        return synchronisedWindow(s);
     }
 
     std::unique_ptr<PrivateBus> bus;

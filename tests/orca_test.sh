@@ -116,7 +116,8 @@ while i < len(lines):
 '
 }
 
-# Presses the keys, waits, and writes what Orca spoke meanwhile under the step's number and title.
+# Presses the keys, waits (SETTLE seconds, 2.5 unless given), and writes what Orca spoke
+# meanwhile under the step's number and title.
 steps=0
 step() {
   local title=$1
@@ -124,7 +125,7 @@ step() {
   local before
   before=$(wc -l <"$work/orca.debug")
   xdotool key --delay 300 "$@"
-  sleep 2.5
+  sleep "${SETTLE:-2.5}"
   steps=$((steps + 1))
   {
     echo "## $steps. $title"
@@ -140,8 +141,9 @@ step "Down" Down
 step "Down" Down
 step "Escape" Escape
 step "Shift+Tab twice, to the Points Table button" shift+Tab shift+Tab
-step "Return on it" Return
-sleep 2
+# The standings come after the window's build delay and the feed's load, later still under the
+# sanitizers: what Orca says of them belongs to this step.
+SETTLE=6 step "Return on it" Return
 step "Right" Right
 step "End" End
 step "Where am I (keypad Enter)" KP_Enter

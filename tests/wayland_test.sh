@@ -27,17 +27,11 @@ for _ in $(seq 100); do [[ -S $XDG_RUNTIME_DIR/$WAYLAND_DISPLAY ]] && break; sle
 
 mkdir "$work/app" && cp "$program" "$work/app/"
 (cd "$work/app" && QT_QPA_PLATFORM=wayland TZ=Europe/London XDG_CACHE_HOME=$work/cache \
-   XDG_CONFIG_HOME=$work/config ./calvora --feed-server "$sample" >"$work/app.log" 2>&1) &
+   XDG_CONFIG_HOME=$work/config exec ./calvora --feed-server "$sample" >"$work/app.log" 2>&1) &
 pids+=($!)
-sleep 5  # shown, then synchronised a second later
-(cd "$work" && timeout 20 weston-screenshooter >/dev/null 2>&1)
-shot=$(ls "$work"/wayland-screenshot-*.png 2>/dev/null | head -n 1)
-[[ -n $shot ]] || { echo "FAIL: no screenshot"; cat "$work/app.log" "$work/weston.log" >&2; exit 1; }
-
 # Finds the reference's first row in the screenshot and compares every row below it.
-pngtopnm "$shot" >"$work/shot.pnm"
-pngtopnm "$reference" >"$work/reference.pnm"
-python3 - "$work/shot.pnm" "$work/reference.pnm" <<'PY'
+compare() {
+  python3 - "$work/shot.pnm" "$work/reference.pnm" <<'PY'
 import sys
 def read(path):
     data = open(path, "rb").read()
@@ -61,3 +55,23 @@ if bad:
 print(f"the whole 1000 x 725 board at {x},{y}, as on X11")
 print("wayland: 1 passed, 0 failed")
 PY
+}
+
+pngtopnm "$reference" >"$work/reference.pnm"
+echo "FAIL: no screenshot" >"$work/verdict"
+# Shown, then synchronised a second later; a slow build (the sanitizers) gets more tries.
+for attempt in 1 2 3 4; do
+  sleep 4
+  rm -f "$work"/wayland-screenshot-*.png
+  (cd "$work" && timeout 20 weston-screenshooter >/dev/null 2>&1) || true
+  shot=$(ls "$work"/wayland-screenshot-*.png 2>/dev/null | head -n 1)
+  [[ -n $shot ]] || continue
+  pngtopnm "$shot" >"$work/shot.pnm"
+  if compare >"$work/verdict" 2>&1; then
+    cat "$work/verdict"
+    exit 0
+  fi
+done
+cat "$work/verdict"
+cat "$work/app.log" >&2
+exit 1

@@ -78,12 +78,22 @@ class WindowTest : public ::testing::Test {
 
     // A loaded, shown window whose synchronisation has ended.
     std::unique_ptr<FrmMain> synchronisedWindow() {
-        auto w = std::make_unique<FrmMain>(settingsWithoutStartDelay());
+        return synchronisedWindow(settingsWithoutStartDelay());
+    }
+    std::unique_ptr<FrmMain> synchronisedWindow(MainWindowSettings s) {
+        auto w = std::make_unique<FrmMain>(std::move(s));
         QSignalSpy spy(w.get(), &FrmMain::synchronised);
         EXPECT_TRUE(w->load());
         w->show();
         EXPECT_TRUE(spy.wait(5000));
         return w;
+    }
+
+    // F5 on the board: whether the synchronisation it starts ended with the feed loaded.
+    static bool refreshed(FrmMain& w) {
+        QSignalSpy synced(&w, &FrmMain::synchronised);
+        QTest::keyClick(&w, Qt::Key_F5);
+        return synced.wait(5000) && synced.value(0).value(0).toBool();
     }
 
     QTemporaryDir dir;
