@@ -17,7 +17,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 stage=$work/stage
 cmake --install "$build" --prefix "$stage" >/dev/null
-for file in bin/calvora lib/calvora/libcalvora_http.so "share/applications/$id.desktop" \
+for file in bin/calvora lib/calvora/libcalvora_http.so lib/calvora/libcalvora_calendar.so "share/applications/$id.desktop" \
             "share/metainfo/$id.metainfo.xml" share/man/man1/calvora.1 share/doc/calvora/copyright \
             share/calvora/sample/calvora/calvoramatches.xml share/calvora/sample/calvora/calvorateams.xml; do
   [[ -f $stage/$file ]] || fail "not installed: $file"

@@ -4,7 +4,7 @@
 # points table and its arrow keys. Everything runs on a display, a session bus and an
 # accessibility bus of its own; Orca writes what it speaks to its debug file.
 # Usage: orca_test.sh PROGRAM_DIR SAMPLE_DIR RECORD
-#   PROGRAM_DIR holds calvora and libcalvora_http.so; RECORD receives what Orca spoke.
+#   PROGRAM_DIR holds calvora and its modules; RECORD receives what Orca spoke.
 # Exits 77 (skipped) with a message when Orca or a tool it needs is not installed.
 set -euo pipefail
 
@@ -84,7 +84,8 @@ if ! grep -q "ORCA: Initialized" "$work/orca.debug" 2>/dev/null; then
 fi
 
 mkdir -p "$work/program"
-cp "$program_dir/calvora" "$program_dir/libcalvora_http.so" "$work/program/"
+cp "$program_dir/calvora" "$program_dir/libcalvora_http.so" "$program_dir/libcalvora_calendar.so" \
+  "$work/program/"
 (cd "$work/program" &&
   exec env TZ=Europe/London QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 ./calvora --feed-server "$sample_dir") \
   >"$work/calvora.log" 2>&1 &

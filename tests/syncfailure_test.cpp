@@ -115,9 +115,12 @@ TEST_F(SyncFailureTest, FailuresSayWhyWithoutChangingTheVisibleText) {
     auto w = synchronisedWindow();
     EXPECT_EQ(w->statusLine()->text(), "Trouble in Synchronizing Game Info... ");
     const QString address = server.baseUrl() + kMatchesFeedPath;
-    EXPECT_EQ(
-        w->statusLine()->toolTip(),
-        "The feed " + address + " could not be loaded: the server answered with HTTP status 404.");
+    // The board's tooltip goes on to say how to choose another server.
+    EXPECT_EQ(w->statusLine()->toolTip(),
+              "The feed " + address +
+                  " could not be loaded: the server answered with HTTP status 404.\nTo read the "
+                  "feeds from another server: Ctrl+L, or Feed server... in the board's menu "
+                  "(right click).");
     ASSERT_EQ(log.lines().size(), 1);
     EXPECT_EQ(log.lines()[0],
               "calvora.feed: " + address + ": the server answered with HTTP status 404");

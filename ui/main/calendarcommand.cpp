@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "core/calendarexport.h"
+#include "platform/calendarexporter.h"
 #include "platform/feedloader.h"
 #include "platform/programfiles.h"
 
@@ -40,9 +41,15 @@ bool writeToStandardOutput(const std::string& text) {
 CalendarFile WriteCalendarFile(const FeedDocument& matches, const std::optional<QString>& team,
                                const QString& path) {
     CalendarFile file;
-    file.calendar = ExportCalendar(
+    auto calendar = ExportCalendarInModule(
         matches, team ? std::optional<std::string>(team->toStdString()) : std::nullopt,
         QDateTime::currentSecsSinceEpoch(), earlierExport(path));
+    if (!calendar) {
+        file.written = FileOutcome::failure(FileFailure::MissingResource, path.toStdString(),
+                                            calendar.error());
+        return file;
+    }
+    file.calendar = std::move(calendar).value();
     file.written = WriteFileAtomically(path, QByteArray::fromStdString(file.calendar.text));
     return file;
 }
@@ -66,10 +73,16 @@ int RunCalendarExport(const CommandLine& command) {
     const bool toStandardOutput = command.calendarFile == QLatin1String("-");
     CalendarFile file;
     if (toStandardOutput) {
-        file.calendar = ExportCalendar(
+        auto calendar = ExportCalendarInModule(
             *document,
             command.team ? std::optional<std::string>(command.team->toStdString()) : std::nullopt,
             QDateTime::currentSecsSinceEpoch());
+        if (!calendar) {
+            sayLine(QStringLiteral("the calendar could not be made: %1.")
+                        .arg(QString::fromStdString(calendar.error())));
+            return 1;
+        }
+        file.calendar = std::move(calendar).value();
     } else {
         file = WriteCalendarFile(*document, command.team, command.calendarFile);
     }
