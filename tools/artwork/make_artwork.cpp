@@ -50,8 +50,8 @@ QRect toQRect(const Rect& r) {
     return QRect(r.x, r.y, r.width, r.height);
 }
 
-QFont font(const FontSpec& spec) {
-    return font(spec.points, spec.bold, spec.family);
+QFont font(const FontSpec& style) {
+    return font(style.points, style.bold, style.family);
 }
 
 // The slot's team names by the rule and in the places the main window also uses to print them
