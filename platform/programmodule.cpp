@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QLibrary>
 #include <QStringList>
+#include <memory>
+#include <vector>
 
 namespace calvora {
 
@@ -15,6 +17,8 @@ QString InstalledModule(const QString& programFolder, const QString& fileName) {
 QFunctionPointer ProgramModuleFunction(const QString& fileName, const char* function,
                                        const QString& what, QString* why) {
     // Kept loaded for the rest of the run: their code may still be running when a caller ends.
+    // A QLibrary that goes does not unload its library.
+    static std::vector<std::unique_ptr<QLibrary>> libraries;
     static QHash<QString, QFunctionPointer> found;
     const QString key = fileName + QLatin1Char('/') + QLatin1String(function);
     if (const auto known = found.constFind(key); known != found.cend()) return *known;
@@ -25,13 +29,13 @@ QFunctionPointer ProgramModuleFunction(const QString& fileName, const char* func
     QStringList problems;
     for (const QString& path : candidates) {
         if (!QFileInfo::exists(path)) continue;
-        auto* library = new QLibrary(path);  // never unloaded
+        auto library = std::make_unique<QLibrary>(path);
         if (const QFunctionPointer resolved = library->resolve(function)) {
             found.insert(key, resolved);
+            libraries.push_back(std::move(library));
             return resolved;
         }
         problems << library->errorString();
-        delete library;
     }
     *why = problems.isEmpty()
                ? QStringLiteral("the program's %1 (%2) is missing").arg(what, fileName)
