@@ -22,8 +22,8 @@ bool activates(int key) {
 
 }  // namespace
 
-BoardNavigation::BoardNavigation(const BoardWidgets& board, Actions actions, QObject* parent)
-    : QObject(parent), m_board(board), m_actions(std::move(actions)) {}
+BoardNavigation::BoardNavigation(const BoardWidgets& board, QObject* parent)
+    : QObject(parent), m_board(board) {}
 
 bool BoardNavigation::startWith(int key) {
     if (!moves(key)) return false;
@@ -55,14 +55,14 @@ bool BoardNavigation::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (watched == m_board.Label5 && activates(key)) {
-        m_actions.openPointsTable();
+        m_board.Label5->click();
         return true;
     }
     const auto at = std::find(m_board.lblTime.begin(), m_board.lblTime.end(), watched);
     if (at == m_board.lblTime.end()) return QObject::eventFilter(watched, event);
     const int slot = static_cast<int>(at - m_board.lblTime.begin());
     if (activates(key)) {
-        m_actions.openDetails(slot);
+        m_board.lblTime[slot]->click();
         return true;
     }
     if (moves(key) && key != Qt::Key_Tab && key != Qt::Key_Backtab) {

@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <array>
-#include <functional>
 
 #include "core/boardfill.h"
 
@@ -16,12 +15,8 @@ class BoardWidgets;
 // board never shows a focus frame.
 class BoardNavigation : public QObject {
   public:
-    struct Actions {
-        std::function<void(int slot)> openDetails;
-        std::function<void()> openPointsTable;
-    };
-
-    BoardNavigation(const BoardWidgets& board, Actions actions, QObject* parent);
+    // Return, Enter or Space on a stop presses it, as a click does.
+    BoardNavigation(const BoardWidgets& board, QObject* parent);
 
     // A key that reached the window while nothing on the board has the focus. A key that moves
     // starts keyboard use on the first stop (the last for Shift+Tab); false for any other key.
@@ -39,7 +34,6 @@ class BoardNavigation : public QObject {
     void moveFocus(int slot, int key);
 
     const BoardWidgets& m_board;
-    Actions m_actions;
     bool m_keyboardInUse = false;
 };
 

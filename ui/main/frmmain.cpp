@@ -49,9 +49,7 @@ FrmMain::FrmMain(MainWindowSettings settings, QWidget* parent)
                                   // goes on as before.
                                   if (m_settings.openLink) m_settings.openLink(m_settings.homePage);
                               }});
-    m_navigation = new BoardNavigation(
-        *m_board, {[this](int slot) { ShowMatchDetails(slot); }, [this] { ShowPointsTable(); }},
-        this);
+    m_navigation = new BoardNavigation(*m_board, this);
     m_navigation->nameSlots(matchNodes);
     if (m_settings.team) m_teamFrames = std::make_unique<TeamFrames>(m_board->Picture1);
     m_menu = new BoardMenu(this, {[this] { saveCalendar(); }, [this] { changeFeedServer(); }});
