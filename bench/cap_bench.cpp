@@ -30,7 +30,7 @@ long programPeak(HttpTestServerThread& s, QString* loaded) {
     QProcess program;
     program.setProcessChannelMode(QProcess::SeparateChannels);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (!env.contains("QT_QPA_PLATFORM")) env.insert("QT_QPA_PLATFORM", "offscreen");
+    if (!env.contains("QT_QPA_PLATFORM")) env.insert("QT_QPA_PLATFORM", CALVORA_OFFSCREEN_DESKTOP);
     program.setProcessEnvironment(env);
     program.start(dir.filePath("calvora"), {"--feed-server", s.url(""), "--exit-after", "synced"});
     program.waitForFinished(60000);

@@ -10,7 +10,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp build/calvora resources/artwork.jpg "$work/"
 build/bench/static_board sample/calvora/calvoramatches.xml "$work/artwork.jpg" >"$work/board.html"
-export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} TZ=UTC XDG_CACHE_HOME=$work/cache
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen:configfile=$PWD/tests/data/desktop-screen.json} TZ=UTC XDG_CACHE_HOME=$work/cache
 
 # Every process of a tree, the root first.
 tree() {

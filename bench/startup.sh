@@ -17,7 +17,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 pairs=${1:-21}
-export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen:configfile=$PWD/tests/data/desktop-screen.json}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

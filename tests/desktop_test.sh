@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The program under real window managers on a virtual X display: the board is a normal window in
-# the task bar and the window switcher, placed with its title bar inside the work area (a panel
-# simulated with openbox's screen margins), and the details window stands over the board.
+# the task bar and the window switcher, placed inside the work area (a panel's strut set on a
+# small window with xprop), scrolling where the screen is smaller than the board, and the details
+# window stands over the board.
 # Usage: desktop_test.sh PROGRAM SAMPLE_FOLDER. Exits 77 (skipped) when nothing can be tried.
 set -euo pipefail
 program=$1 sample=$2
 
-for tool in Xvfb xprop xwininfo xdotool dbus-run-session; do
+for tool in Xvfb xprop xwininfo xdotool xlogo dbus-run-session; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/install-deps --desktop)"; exit 77; }
 done
 
@@ -28,18 +29,10 @@ start_display() {  # SIZE: sets DISPLAY
   rm -f "$work/display"
 }
 
-start_wm() {  # NAME [TOP_MARGIN BOTTOM_MARGIN]
-  local wm=$1
-  case $wm in
-    openbox)
-      cat >"$work/rc.xml" <<XML
-<?xml version="1.0"?>
-<openbox_config xmlns="http://openbox.org/3.4/rc">
-  <margins><top>${2:-0}</top><bottom>${3:-0}</bottom><left>0</left><right>0</right></margins>
-</openbox_config>
-XML
-      openbox --config-file "$work/rc.xml" >"$work/wm.log" 2>&1 & ;;
-    *) dbus-run-session -- "$wm" >"$work/wm.log" 2>&1 & ;;
+start_wm() {  # NAME
+  case $1 in
+    openbox) openbox >"$work/wm.log" 2>&1 & ;;
+    *) dbus-run-session -- "$1" >"$work/wm.log" 2>&1 & ;;
   esac
   pids+=($!)
   for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
@@ -59,13 +52,28 @@ wait_client() {  # TITLE
   for _ in $(seq 100); do id=$(client "$1"); [[ -n $id ]] && { echo "$id"; return; }; sleep 0.1; done
 }
 
-start_program() {
+# A panel along the top or bottom edge: a small window whose strut the window manager keeps free.
+start_panel() {  # WIDTH HEIGHT TOP BOTTOM
+  local width=$1 height=$2 top=$3 bottom=$4 id
+  xlogo -geometry "100x20+0+$((top > 0 ? 0 : height - bottom))" >/dev/null 2>&1 &
+  pids+=($!)
+  id=$(wait_client xlogo)
+  xprop -id "$id" -f _NET_WM_STRUT_PARTIAL 32c -set _NET_WM_STRUT_PARTIAL \
+    "0, 0, $top, $bottom, 0, 0, 0, 0, 0, $((width - 1)), 0, $((width - 1))"
+  for _ in $(seq 50); do
+    xprop -root _NET_WORKAREA | grep -q "= 0, $top, $width, $((height - top - bottom))," && return
+    sleep 0.1
+  done
+  echo "the panel did not change the work area: $(xprop -root _NET_WORKAREA)" >&2
+}
+
+start_program() {  # [ENVIRONMENT...]
   # A folder of its own each time: a copy still ending may hold the last one's file.
   local app
   app=$(mktemp -d "$work/app.XXXX")
   cp "$program" "$app/"
-  (cd "$app" && XDG_CACHE_HOME=$work/cache XDG_CONFIG_HOME=$work/config \
-     exec ./calvora --feed-server "$sample" >"$work/app.log" 2>&1) &
+  (cd "$app" && exec env XDG_CACHE_HOME="$work/cache" XDG_CONFIG_HOME="$work/config" "$@" \
+     ./calvora --feed-server "$sample" >"$work/app.log" 2>&1) &
   pids+=($!)
   board=$(wait_client Calvora)
   [[ -n $board ]] || { echo "no board on $DISPLAY:"; cat "$work/app.log"; } >&2
@@ -73,13 +81,16 @@ start_program() {
 
 stop_all() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; wait 2>/dev/null || true; pids=(); }
 
-frame_top_left() {  # ID: the outer frame's top-left corner, "x y"
-  local x y extents
-  x=$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left X: *//p')
-  y=$(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left Y: *//p')
+frame_rect() {  # ID: the outer frame, "x y width height"
+  local info x y w h extents left right top bottom
+  info=$(xwininfo -id "$1")
+  x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+  y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+  w=$(sed -n 's/^ *Width: *//p' <<<"$info")
+  h=$(sed -n 's/^ *Height: *//p' <<<"$info")
   extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | grep -o '[0-9, ]*$' | tr -d ' ')
-  IFS=, read -r left _ top _ <<<"$extents"
-  echo "$((x - ${left:-0})) $((y - ${top:-0}))"
+  IFS=, read -r left right top bottom <<<"$extents"
+  echo "$((x - ${left:-0})) $((y - ${top:-0})) $((w + ${left:-0} + ${right:-0})) $((h + ${top:-0} + ${bottom:-0}))"
 }
 
 for wm in openbox xfwm4 metacity; do
@@ -94,9 +105,18 @@ for wm in openbox xfwm4 metacity; do
       bash -c "xprop -id $board _NET_WM_WINDOW_TYPE | grep -q '= _NET_WM_WINDOW_TYPE_NORMAL$'"
     check "$wm: the board stays in the task bar and the pager" \
       bash -c "! xprop -id $board _NET_WM_STATE | grep -q SKIP_"
+    # The design has neither box; openbox keeps the minimise box on every normal window whatever
+    # the window asks for, xfwm4 and metacity follow the window.
+    check "$wm: the board cannot be maximised" \
+      bash -c "! xprop -id $board _NET_WM_ALLOWED_ACTIONS | grep -q MAXIMIZE"
+    if [[ $wm != openbox ]]; then
+      check "$wm: the board has no minimise box" \
+        bash -c "! xprop -id $board _NET_WM_ALLOWED_ACTIONS | grep -q MINIMIZE"
+    fi
+    # The whole board in the client area, the frame around it.
     check "$wm: the board is fixed in size" \
-      bash -c "xprop -id $board WM_NORMAL_HINTS | grep -q 'minimum size: 1000 by' &&
-               xprop -id $board WM_NORMAL_HINTS | grep -q 'maximum size: 1000 by'"
+      bash -c "xprop -id $board WM_NORMAL_HINTS | grep -q 'minimum size: 1000 by 725' &&
+               xprop -id $board WM_NORMAL_HINTS | grep -q 'maximum size: 1000 by 725'"
     xdotool windowactivate --sync "$board" >/dev/null 2>&1 || true
     xdotool key --window "$board" Tab Return
     details=$(wait_client "Match Number : 1")
@@ -109,18 +129,24 @@ for wm in openbox xfwm4 metacity; do
   stop_all
 done
 
-# Work areas: a top panel, and a screen shorter than the board with a bottom panel.
+# Work areas: a top panel; screens shorter than the board with a bottom panel, where the window
+# keeps inside the work area and the board scrolls; and 1920 x 1080 at 150 %.
 if command -v openbox >/dev/null; then
-  for setup in "1366x768 32 0 183 37" "1280x720 0 40 140 0" "1024x600 0 30 12 0"; do
-    read -r size top bottom want_x want_y <<<"$setup"
+  for setup in "1366x768 32 0 1" "1280x720 0 40 1" "1024x600 0 30 1" "1920x1080 0 48 1.5"; do
+    read -r size top bottom scale <<<"$setup"
     start_display "$size"
-    start_wm openbox "$top" "$bottom"
-    start_program
+    start_wm openbox
+    start_panel "${size%x*}" "${size#*x}" "$top" "$bottom"
+    start_program QT_SCALE_FACTOR="$scale"
     if [[ -n $board ]]; then
       sleep 0.5
-      read -r x y <<<"$(frame_top_left "$board")"
-      check "$size with panels $top/$bottom: the board's frame at $want_x,$want_y (is $x,$y)" \
-        test "$x $y" = "$want_x $want_y"
+      read -r x y w h <<<"$(frame_rect "$board")"
+      area_w=${size%x*} area_h=$((${size#*x} - top - bottom))
+      echo "$size at $scale, panels $top/$bottom: the board's frame $w x $h at $x,$y"
+      check "$size at $scale with panels $top/$bottom: the board's frame $w x $h at $x,$y is in the work area" \
+        test "$x" -ge 0 -a "$y" -ge "$top" -a $((x + w)) -le "$area_w" -a $((y + h)) -le $((top + area_h))
+      check "$size at $scale: the board's frame is centred across the screen (at $x, width $w)" \
+        test "$x" -eq $(((area_w - w) / 2))
     else
       check "$size: the board appears" false
     fi

@@ -74,7 +74,10 @@ TEST_F(MainWindowTest, WindowFrameSizeAndPlace) {
     EXPECT_FALSE(w.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(w.testAttribute(Qt::WA_QuitOnClose));
     EXPECT_EQ(w.minimumSize(), w.maximumSize());
-    EXPECT_EQ(w.frameGeometry().size(), QSize(1000, 725));
+    // The whole board in the client area, the frame around it, centred with it.
+    EXPECT_EQ(w.size(), QSize(1000, 725));
+    EXPECT_EQ(w.frameGeometry().topLeft(), CentredTopLeft(screen, w.frameGeometry().size()));
+    EXPECT_EQ(w.boardScroll(), nullptr);  // room for the whole board: nothing scrolls
     // The windows' icon is the one the desktop shows for the installed program.
     const QImage installedIcon(QStringLiteral(CALVORA_INSTALLED_ICON));
     ASSERT_EQ(installedIcon.size(), QSize(64, 64));

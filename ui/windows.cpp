@@ -13,6 +13,8 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
 
 namespace calvora {
 
@@ -37,41 +39,42 @@ void useProgramIcon() {
     if (QGuiApplication::windowIcon().isNull()) QGuiApplication::setWindowIcon(programIcon());
 }
 
-bool drawsItsOwnFrame() {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
-void fitOuterSize(QWidget* window, QSize outer) {
-    // Qt's own decoration on Wayland would be taken out of the board: the frame goes around it.
-    const QSize frameExtra =
-        drawsItsOwnFrame() ? QSize() : window->frameGeometry().size() - window->size();
-    window->setFixedSize(outer - frameExtra);
-}
-
-void centreNow(QWidget* window, QSize outer) {
-    if (outer.isValid()) fitOuterSize(window, outer);
-    if (const QScreen* primary = QGuiApplication::primaryScreen()) {
-        window->move(CentredTopLeft(primary->availableGeometry(), window->frameGeometry().size()));
-    }
-}
-
-// Re-centres once, on the first show, and then lets the user move the window freely.
-class CentreOnFirstShow : public QObject {
+// Calls the window's placing again right after the first show, and once more when the window
+// manager's frame turns up later than that (it comes with the move that puts the window into
+// it); then lets the user move the window freely.
+class PlaceOnFirstShow : public QObject {
   public:
-    CentreOnFirstShow(QWidget* window, QSize outer) : QObject(window), m_outer(outer) {}
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show) {
-            auto* window = static_cast<QWidget*>(watched);
-            // The frame exists only once the window manager has seen the window.
-            QTimer::singleShot(0, window, [window, outer = m_outer] { centreNow(window, outer); });
-            watched->removeEventFilter(this);
-            deleteLater();
+    PlaceOnFirstShow(QWidget* window, std::function<void()> place)
+        : QObject(window), m_window(window), m_place(std::move(place)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show && !m_shown) {
+            m_shown = true;
+            QTimer::singleShot(0, this, [this] { place(); });
+            // A window manager frames a window at once or not at all.
+            QTimer::singleShot(2000, this, [this] { finish(); });
+        } else if (event->type() == QEvent::Move && m_placed && FrameSize(m_window) != m_frame) {
+            place();
         }
         return false;
     }
 
   private:
-    QSize m_outer;
+    void place() {
+        m_placed = true;
+        m_place();
+        m_frame = FrameSize(m_window);
+        if (!m_frame.isNull()) finish();
+    }
+    void finish() {
+        m_window->removeEventFilter(this);
+        deleteLater();
+    }
+
+    QWidget* m_window;
+    std::function<void()> m_place;
+    bool m_shown = false;
+    bool m_placed = false;
+    QSize m_frame;
 };
 
 }  // namespace
@@ -84,9 +87,28 @@ QPoint CentredTopLeft(const QRect& workArea, const QSize& outer) {
             start(workArea.y(), workArea.height(), outer.height())};
 }
 
-void CentreOnPrimaryScreen(QWidget* window, QSize outerSize) {
-    centreNow(window, outerSize);
-    if (!window->isVisible()) window->installEventFilter(new CentreOnFirstShow(window, outerSize));
+QRect WorkArea() {
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    return primary ? primary->availableGeometry() : QRect();
+}
+
+QSize FrameSize(const QWidget* window) {
+    return window->frameGeometry().size() - window->size();
+}
+
+void MoveToCentre(QWidget* window) {
+    if (const QRect area = WorkArea(); area.isValid()) {
+        window->move(CentredTopLeft(area, window->frameGeometry().size()));
+    }
+}
+
+void PlaceOnPrimaryScreen(QWidget* window, std::function<void()> place) {
+    place();
+    if (!window->isVisible()) window->installEventFilter(new PlaceOnFirstShow(window, place));
+}
+
+void CentreOnPrimaryScreen(QWidget* window) {
+    PlaceOnPrimaryScreen(window, [window] { MoveToCentre(window); });
 }
 
 QFont ToQFont(const FontSpec& font) {

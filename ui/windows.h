@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <functional>
 
 #include "core/boardstyle.h"
 
@@ -18,11 +19,23 @@ namespace calvora {
 // top or left edge, so that the title bar can always be reached.
 QPoint CentredTopLeft(const QRect& workArea, const QSize& outer);
 
-// Centres the window's outer rectangle in the primary screen's work area now, and once more
-// right after it is first shown, when the window manager has added its frame. With an outer
-// size, the client area is first fitted so that frame and client together measure exactly that;
-// on Wayland, where the program draws its own frame, the client area itself takes that size.
-void CentreOnPrimaryScreen(QWidget* window, QSize outerSize = {});
+// The primary screen's work area, the screen less its panels; empty without a screen.
+QRect WorkArea();
+
+// What the window manager's frame (or Qt's own decoration on Wayland) adds to the window's size;
+// nothing until the window manager has framed the window.
+QSize FrameSize(const QWidget* window);
+
+// Moves the window so that its outer rectangle stands centred in the work area.
+void MoveToCentre(QWidget* window);
+
+// Places the window with `place` now, and once more right after it is first shown, when the
+// window manager has added its frame.
+void PlaceOnPrimaryScreen(QWidget* window, std::function<void()> place);
+
+// Centres the window's outer rectangle in the primary screen's work area, now and after the
+// first show.
+void CentreOnPrimaryScreen(QWidget* window);
 
 inline QColor ToQColor(Rgb c) {
     return QColor(c.red, c.green, c.blue);

@@ -48,7 +48,7 @@ BoardWidgets::BoardWidgets(QWidget* window, qreal logicalDpi, Actions actions) {
     Picture1 = new QLabel(window);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // As large as the whole window, frame included; the client area cuts off its far edges.
+    // As large as the whole board.
     Picture1->setGeometry(0, 0, kOuterWidth, kOuterHeight);
     QPalette pictureColours = Picture1->palette();
     pictureColours.setColor(QPalette::Window, ToQColor(kBoardBackground));

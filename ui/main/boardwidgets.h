@@ -13,7 +13,8 @@ class QWidget;
 
 namespace calvora {
 
-// The board window's outer size, frame included, which the picture covers.
+// The board's size, which the picture covers: the window's client area wherever the screen has
+// room for it, the frame going around it.
 inline constexpr int kOuterWidth = 1000;
 inline constexpr int kOuterHeight = 725;
 
@@ -28,7 +29,7 @@ class BoardWidgets : public BoardSink {
         std::function<void()> openHomePage;  // the credit line
     };
 
-    // Children of `window`, sized for the window's whole outer size. `logicalDpi` is the screen's:
+    // Children of `window`, as large as the whole board. `logicalDpi` is the screen's:
     // off the design's scale every text takes the fallback font.
     BoardWidgets(QWidget* window, qreal logicalDpi, Actions actions);
 

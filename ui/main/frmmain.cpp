@@ -1,5 +1,6 @@
 #include "ui/main/frmmain.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -7,6 +8,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -79,7 +82,7 @@ FileOutcome FrmMain::load() {
     localOffset = m_settings.offsetAt ? m_settings.offsetAt(std::time(nullptr)) : GetLocalOffset();
 
     // Placed before the first show, when there is no frame yet, and once more after it.
-    CentreOnPrimaryScreen(this, QSize(kOuterWidth, kOuterHeight));
+    PlaceOnPrimaryScreen(this, [this] { placeOnScreen(); });
 
     ArtworkOrigin origin = ArtworkOrigin::before(artworkPath(), kArtworkResource);
     // Shown from the file, not the resource: a picture the user put there replaces the board.
@@ -125,6 +128,42 @@ FileOutcome FrmMain::LoadDataIntoFile(short DataName, const QString& FileName) {
         return written;
     }
     return {};
+}
+
+void FrmMain::placeOnScreen() {
+    // The whole board in the client area, the frame around it, as far as the work area has room;
+    // where it has not, the window keeps inside it and the board scrolls.
+    const QSize board = m_board->Picture1->size();
+    const QRect area = WorkArea();
+    const QSize room = area.isValid() ? area.size() - FrameSize(this) : board;
+    if (!m_scroll && (room.width() < board.width() || room.height() < board.height())) {
+        scrollBoard();
+    }
+    QSize client = board;
+    if (m_scroll) {
+        client += QSize(m_scroll->verticalScrollBar()->sizeHint().width(),
+                        m_scroll->horizontalScrollBar()->sizeHint().height());
+    }
+    setFixedSize(client.boundedTo(room));
+    MoveToCentre(this);
+}
+
+void FrmMain::scrollBoard() {
+    // Only here: on a screen with room for the board there is no scroll area at all.
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("boardScroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    // The board's keys, not the scroll area's, move between the slots.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_scroll->setWidget(m_board->Picture1);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && m_board->Picture1->isAncestorOf(now)) m_scroll->ensureWidgetVisible(now);
+    });
+}
+
+void FrmMain::resizeEvent(QResizeEvent* event) {
+    if (m_scroll) m_scroll->setGeometry(rect());
+    QWidget::resizeEvent(event);
 }
 
 void FrmMain::SyncGameInfo() {

@@ -29,6 +29,7 @@
 #include "ui/statusfeed.h"
 
 class QLabel;
+class QScrollArea;
 
 namespace calvora {
 
@@ -96,6 +97,8 @@ class FrmMain : public QWidget {
     QLabel* groupLetterPatch() const { return m_board->Label6; }
     QLabel* statusLine() const { return m_board->lblBr; }
     QLabel* picture() const { return m_board->Picture1; }
+    // Null where the board fits on the screen.
+    QScrollArea* boardScroll() const { return m_scroll; }
     const BracketNames& bracketNames() const { return m_bracket; }
     QTimer* syncTimer() { return &Timer1; }
     QTimer* refreshTimer() { return &m_refreshTimer; }
@@ -115,8 +118,11 @@ class FrmMain : public QWidget {
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
+    void placeOnScreen();
+    void scrollBoard();
     void onMatchesLoaded(bool ok);
     void changeFeedServer();
     void showDetailsOf(int slot);
@@ -126,6 +132,7 @@ class FrmMain : public QWidget {
     MainWindowSettings m_settings;
     std::unique_ptr<BoardWidgets> m_board;
     BoardNavigation* m_navigation = nullptr;
+    QScrollArea* m_scroll = nullptr;  // only where the screen is too small for the board
     BracketNames m_bracket;
     QTimer Timer1;
     QTimer m_refreshTimer;
