@@ -56,9 +56,8 @@ QImage ReadCache(const QString& cacheFile, const QByteArray& digest, qint64 sour
     const bool sameSource = std::memcmp(header.magic, kMagic, sizeof kMagic) == 0 &&
                             std::memcmp(header.digest, digest.constData(), kDigestSize) == 0 &&
                             header.sourceSize == sourceSize;
-    if (!sameSource || header.width <= 0 || header.height <= 0 ||
-        header.width > kLargestSide || header.height > kLargestSide ||
-        !Cacheable(QImage::Format(header.format))) {
+    if (!sameSource || header.width <= 0 || header.height <= 0 || header.width > kLargestSide ||
+        header.height > kLargestSide || !Cacheable(QImage::Format(header.format))) {
         return {};
     }
     QImage image(header.width, header.height, QImage::Format(header.format));
@@ -88,11 +87,10 @@ void WriteCache(const QString& cacheFile, const QByteArray& digest, qint64 sourc
     QDir().mkpath(QFileInfo(cacheFile).absolutePath());
     QSaveFile file(cacheFile);
     if (!file.open(QIODevice::WriteOnly)) return;
-    const bool written =
-        file.write(reinterpret_cast<const char*>(&header), sizeof header) ==
-            qint64(sizeof header) &&
-        file.write(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()) ==
-            image.sizeInBytes();
+    const bool written = file.write(reinterpret_cast<const char*>(&header), sizeof header) ==
+                             qint64(sizeof header) &&
+                         file.write(reinterpret_cast<const char*>(image.constBits()),
+                                    image.sizeInBytes()) == image.sizeInBytes();
     if (written) {
         file.commit();
     } else {
@@ -124,17 +122,23 @@ Picture ReadPicture(const QString& path, const QString& cacheFile) {
     // A file over the cap (no picture anyone puts behind the board) or one that cannot be read
     // is decoded straight from the file, as without a cache; the decoder then gives the reason.
     if (!read) return DecodeFile(path);
-    QByteArray bytes = std::move(read).value();
-    const QByteArray digest = ContentDigest(bytes);
-    if (QImage cached = ReadCache(cacheFile, digest, bytes.size()); !cached.isNull()) {
-        return cached;
+    // Decoded from the bytes the digest is taken of, in case the file changes meanwhile.
+    return ReadPictureBytes(std::move(read).value(), path, cacheFile);
+}
+
+Picture ReadPictureBytes(QByteArray bytes, const QString& where, const QString& cacheFile) {
+    QByteArray digest;
+    if (!cacheFile.isEmpty()) {
+        digest = ContentDigest(bytes);
+        if (QImage cached = ReadCache(cacheFile, digest, bytes.size()); !cached.isNull()) {
+            return cached;
+        }
     }
-    // Decoded from the bytes the digest was taken of, in case the file changes meanwhile.
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    Picture picture = Decode(reader, path);
-    if (picture) WriteCache(cacheFile, digest, bytes.size(), *picture);
+    Picture picture = Decode(reader, where);
+    if (picture && !cacheFile.isEmpty()) WriteCache(cacheFile, digest, bytes.size(), *picture);
     return picture;
 }
 

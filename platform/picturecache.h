@@ -21,4 +21,8 @@ using Picture = Expected<QImage, FileOutcome>;
 // written atomically, so it is whole or absent.
 Picture ReadPicture(const QString& path, const QString& cacheFile);
 
+// The same for a picture's bytes already in memory (a resource), cached the same way; `where`
+// names them in a failure.
+Picture ReadPictureBytes(QByteArray bytes, const QString& where, const QString& cacheFile);
+
 }  // namespace calvora

@@ -25,11 +25,15 @@ void AddResourceBundle(const unsigned char* bundle) {
 }
 
 std::optional<QByteArray> ResourceBytes(const QString& type, int id) {
+    return ResourceBytes(type, QString::number(id));
+}
+
+std::optional<QByteArray> ResourceBytes(const QString& type, const QString& name) {
     // The bundles are registered for this read only, so nothing else ever reads their pages.
     for (const unsigned char* bundle : bundles()) QResource::registerResource(bundle);
     std::optional<QByteArray> bytes;
     {
-        QFile resource(QStringLiteral(":/%1/%2").arg(type).arg(id));
+        QFile resource(QStringLiteral(":/%1/%2").arg(type, name));
         if (resource.open(QIODevice::ReadOnly)) bytes = resource.readAll();
     }
     for (const unsigned char* bundle : bundles()) QResource::unregisterResource(bundle);

@@ -22,6 +22,8 @@ using FileOutcome = Outcome<FileFailure>;
 // The bytes of the program's own resource of a type and numeric id (":/CUSTOM/101");
 // no value when the program carries no such resource.
 std::optional<QByteArray> ResourceBytes(const QString& type, int id);
+// The same by name, for a variant of a numbered resource (":/CUSTOM/101@2x").
+std::optional<QByteArray> ResourceBytes(const QString& type, const QString& name);
 
 // A bundle of resources in Qt's binary form, compiled into the program, that ResourceBytes
 // registers only while it reads: at other times nothing reads its pages. For static

@@ -2,30 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QProcess>
-#include <algorithm>
-#include <map>
 
 #include "core/boardlayout.h"
 #include "core/teamname.h"
 #include "platform/programfiles.h"
-#include "tests/feededit.h"
+#include "tests/artworktool.h"
 #include "tests/windowtestbase.h"
 
 namespace calvora {
 namespace {
-
-using Teams = std::map<int, std::pair<const char*, const char*>>;
-
-// The sample with the teams of some matches renamed.
-QByteArray sampleWithTeams(const Teams& teams) {
-    std::string feed = sampleMatches();
-    for (const auto& [match, names] : teams) {
-        feed = WithMatchField(feed, match, "team1", names.first);
-        feed = WithMatchField(feed, match, "team2", names.second);
-    }
-    return QByteArray::fromStdString(feed);
-}
 
 const Teams kRoundOf16 = {
     {49, {"Valdoria", "Serevan"}},
@@ -39,35 +24,6 @@ const Teams kRoundOf16 = {
     {64, {"Mistral Bay", "Umbria Nova"}},
 };
 
-// The largest and the mean difference of one colour channel between two pictures in a
-// rectangle.
-struct Difference {
-    int largest = 0;
-    double mean = 0;
-};
-
-Difference Compare(const QImage& a, const QImage& b, const Rect& r) {
-    const QImage x = a.convertToFormat(QImage::Format_RGB32);
-    const QImage y = b.convertToFormat(QImage::Format_RGB32);
-    Difference d;
-    long sum = 0;
-    for (int row = r.y; row < r.y + r.height; ++row) {
-        for (int col = r.x; col < r.x + r.width; ++col) {
-            const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
-            for (int c : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)}) {
-                d.largest = std::max(d.largest, std::abs(c));
-                sum += std::abs(c);
-            }
-        }
-    }
-    d.mean = double(sum) / (3.0 * r.width * r.height);
-    return d;
-}
-
-QImage crop(const QImage& image, const Rect& r) {
-    return image.convertToFormat(QImage::Format_RGB32).copy(r.x, r.y, r.width, r.height);
-}
-
 class BracketTest : public WindowTest {
   protected:
     void serve(const QByteArray& feed) {
@@ -77,16 +33,7 @@ class BracketTest : public WindowTest {
     // What the artwork tool draws for the feed.
     QImage toolDrawing(const QByteArray& feed) {
         const QString out = dir.filePath(QStringLiteral("tool"));
-        EXPECT_TRUE(QDir().mkpath(out + "/icons"));
-        const QString feedFile = out + "/feed.xml";
-        QFile file(feedFile);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(feed);
-        file.close();
-        QProcess tool;
-        tool.start(QStringLiteral(CALVORA_MAKE_ARTWORK), {feedFile, out});
-        EXPECT_TRUE(tool.waitForFinished(30000));
-        EXPECT_EQ(0, tool.exitCode()) << tool.readAllStandardError().toStdString();
+        RunArtworkTool(feed, out);
         return QImage(out + "/artwork.jpg");
     }
 

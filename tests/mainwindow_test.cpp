@@ -243,6 +243,22 @@ TEST_F(MainWindowTest, ArtworkFromTheCacheIsThePictureTheFileGives) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"kelinterface.jpg"}));
 }
 
+// A screen without scaling shows the artwork file as read; the drawing at twice the pixels is
+// neither read nor cached.
+TEST_F(MainWindowTest, AtOneDevicePixelTheArtworkIsTheFilesPictureAlone) {
+    ASSERT_EQ(QGuiApplication::primaryScreen()->devicePixelRatio(), 1);
+    MainWindowSettings s = settings();
+    s.artworkCacheFile = dir.filePath("cache/artwork.pixels");
+    FrmMain w(s);
+    ASSERT_TRUE(w.load());
+    const QPixmap picture = w.picture()->pixmap();
+    EXPECT_EQ(picture.devicePixelRatio(), 1);
+    EXPECT_EQ(picture.size(), QSize(kBoardWidth, kBoardHeight));
+    EXPECT_EQ(picture.toImage().convertToFormat(QImage::Format_RGB32),
+              QImage(w.artworkPath()).convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(QDir(dir.filePath("cache")).entryList(QDir::Files), QStringList({"artwork.pixels"}));
+}
+
 TEST_F(MainWindowTest, UnusableArtworkEndsStartUpWithAMessage) {
     const QString path = dir.filePath("kelinterface.jpg");
     {

@@ -179,5 +179,41 @@ TEST_F(PictureCacheTest, AnUnreadablePictureGivesTheDecodersReason) {
     }
 }
 
+TEST_F(PictureCacheTest, BytesInMemoryAreReadAndCachedAsAFileIs) {
+    QFile file(CALVORA_ARTWORK);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+
+    const Picture uncached = ReadPictureBytes(bytes, ":/CUSTOM/101", QString());
+    EXPECT_EQ(imageOf(uncached), decoded());
+    EXPECT_FALSE(QFileInfo::exists(cache));
+
+    const Picture first = ReadPictureBytes(bytes, ":/CUSTOM/101", cache);
+    EXPECT_EQ(imageOf(first), decoded());
+    // The same cache as the file's: its bytes are the same, so is the entry.
+    const QByteArray written = cacheBytes();
+    ASSERT_EQ(written.size(), kHeaderSize + 3000 * 700);
+    ASSERT_FALSE(imageOf(ReadPicture(picture, cache)).isNull());
+    EXPECT_TRUE(cacheBytes() == written);
+
+    QByteArray planted = written;
+    std::memset(planted.data() + kHeaderSize, 0x7f, 3000);
+    setCacheBytes(planted);
+    const Picture second = ReadPictureBytes(bytes, ":/CUSTOM/101", cache);
+    EXPECT_EQ(imageOf(second).pixelColor(0, 0), QColor(0x7f, 0x7f, 0x7f));
+}
+
+TEST_F(PictureCacheTest, BytesThatAreNoPictureFailNamingWhereTheyCameFrom) {
+    for (const QString& cacheFile : {QString(), cache}) {
+        SCOPED_TRACE(cacheFile.toStdString());
+        const Picture read = ReadPictureBytes("not a picture", ":/CUSTOM/101@2x", cacheFile);
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.error().kind, FileFailure::CannotRead);
+        EXPECT_EQ(read.error().where, ":/CUSTOM/101@2x");
+        EXPECT_FALSE(read.error().description.empty());
+        EXPECT_FALSE(QFileInfo::exists(cache));
+    }
+}
+
 }  // namespace
 }  // namespace calvora

@@ -16,10 +16,12 @@ namespace {
 constexpr int kDesignDotsPerMeter = 3780;
 
 // The name on the board's own ground, drawn by itself as the artwork tool draws it on its
-// picture: same font, ink, alignment and clipping, so the same pixels.
+// picture: same font, ink, alignment, clipping and device pixels to a board pixel, so the same
+// pixels.
 QImage NameTile(const Rect& place, Qt::Alignment alignment, const FontSpec& font,
-                const QString& name) {
-    QImage tile(place.width, place.height, QImage::Format_RGB32);
+                const QString& name, qreal ratio) {
+    QImage tile(QSize(place.width, place.height) * ratio, QImage::Format_RGB32);
+    tile.setDevicePixelRatio(ratio);
     tile.setDotsPerMeterX(kDesignDotsPerMeter);
     tile.setDotsPerMeterY(kDesignDotsPerMeter);
     tile.fill(ToQColor(kBoardBackground));
@@ -70,7 +72,8 @@ std::optional<QPixmap> BracketNames::update(const MatchTable& matches) {
             p.drawImage(
                 place.x, place.y,
                 NameTile(place, side == 0 ? Qt::AlignRight : Qt::AlignLeft, TeamNameFont(slot),
-                         QString::fromStdString(PrintedTeamName(slot, team))));
+                         QString::fromStdString(PrintedTeamName(slot, team)),
+                         picture.devicePixelRatio()));
         }
     }
     return picture;

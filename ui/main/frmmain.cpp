@@ -20,6 +20,7 @@
 #include "platform/localzone.h"
 #include "platform/picturecache.h"
 #include "ui/logging.h"
+#include "ui/main/boardpicture.h"
 #include "ui/statustexts.h"
 #include "ui/windowroles.h"
 #include "ui/windows.h"
@@ -86,10 +87,13 @@ FileOutcome FrmMain::load() {
 
     ArtworkOrigin origin = ArtworkOrigin::before(artworkPath(), kArtworkResource);
     // Shown from the file, not the resource: a picture the user put there replaces the board.
+    // Only the program's own may give way to its drawing at twice the pixels.
     if (FileOutcome written = LoadDataIntoFile(kArtworkResource, artworkPath()); !written) {
         return written;
     }
-    Picture artwork = ReadPicture(artworkPath(), m_settings.artworkCacheFile);
+    const qreal ratio = screen() ? screen()->devicePixelRatio() : 1.0;
+    Picture artwork = ReadBoardPicture(artworkPath(), origin, kArtworkResource, ratio,
+                                       m_settings.artworkCacheFile);
     if (!artwork) {
         return FileOutcome::failure(
             FileFailure::CannotRead, artworkPath().toStdString(),

@@ -1,0 +1,209 @@
+// The board on a screen that scales by 2 (QT_SCALE_FACTOR=2, set by the test's entry in CMake):
+// the program's own picture is its drawing at twice the pixels, a user's is shown as it is.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QScreen>
+
+#include "core/boardlayout.h"
+#include "core/teamname.h"
+#include "platform/picturecache.h"
+#include "platform/programfiles.h"
+#include "tests/artworktool.h"
+#include "tests/windowtestbase.h"
+
+namespace calvora {
+namespace {
+
+constexpr int kRatio = 2;
+const QSize kSharpSize(kBoardWidth* kRatio, kBoardHeight* kRatio);
+
+const Teams kKnockout = {
+    {49, {"Valdoria", "Serevan"}},
+    {51, {"Brannock", "W50"}},  // one side still unknown
+    {57, {"\xc3\x96sterland", "1C"}},
+    {64, {"Mistral Bay", "Umbria Nova"}},
+};
+
+QImage rgb32(const QImage& image) {
+    QImage converted = image.convertToFormat(QImage::Format_RGB32);
+    converted.setDevicePixelRatio(1);
+    return converted;
+}
+
+class HiDpiTest : public WindowTest {
+  protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        ASSERT_EQ(QGuiApplication::primaryScreen()->devicePixelRatio(), kRatio)
+            << "run with QT_SCALE_FACTOR=2";
+    }
+
+    void serve(const QByteArray& feed) {
+        server.route(kMatchesFeedPath, {200, feed, {}, HttpTestServer::Behaviour::Answer});
+    }
+
+    QString artworkPath() const { return dir.filePath(QStringLiteral("kelinterface.jpg")); }
+
+    static QPixmap shown(const FrmMain& w) { return w.picture()->pixmap(); }
+
+    // The program's drawing at twice the pixels, as its resource decodes.
+    static QImage sharpResource() {
+        const std::optional<QByteArray> bytes = ResourceBytes("CUSTOM", "101@2x");
+        if (!bytes) return {};
+        const Picture picture = ReadPictureBytes(*bytes, ":/CUSTOM/101@2x", QString());
+        return picture ? *picture : QImage();
+    }
+
+    static QByteArray resource() { return ResourceBytes("CUSTOM", 101).value_or(QByteArray()); }
+
+    void expectTheSharpPicture(const FrmMain& w) {
+        const QPixmap picture = shown(w);
+        EXPECT_EQ(picture.devicePixelRatio(), kRatio);
+        EXPECT_EQ(picture.size(), kSharpSize);
+        EXPECT_EQ(picture.deviceIndependentSize(), QSizeF(kBoardWidth, kBoardHeight));
+        const QImage sharp = sharpResource();
+        ASSERT_EQ(sharp.size(), kSharpSize);
+        EXPECT_TRUE(rgb32(picture.toImage()) == rgb32(sharp));
+    }
+};
+
+TEST_F(HiDpiTest, TheProgramsOwnPictureIsItsDrawingAtTwiceThePixels) {
+    auto w = synchronisedWindow();
+    expectTheSharpPicture(*w);
+
+    // The file beside the program is still the 1x artwork, byte for byte.
+    QFile file(artworkPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll() == resource());
+
+    // Drawn, not enlarged: the 1x picture doubled, smoothly or not, is far from it where the
+    // title's letters are.
+    const QImage plain(artworkPath());
+    ASSERT_EQ(plain.size(), QSize(kBoardWidth, kBoardHeight));
+    const Rect title = scaled({200, 4, 600, 24}, kRatio);
+    for (Qt::TransformationMode mode : {Qt::FastTransformation, Qt::SmoothTransformation}) {
+        SCOPED_TRACE(mode);
+        const QImage enlarged = plain.scaledToWidth(kSharpSize.width(), mode);
+        const Difference d = Compare(enlarged, shown(*w).toImage(), title);
+        EXPECT_GT(d.largest, 96);
+        EXPECT_GT(d.mean, 6.0);
+    }
+}
+
+TEST_F(HiDpiTest, TheProgramsOwnPictureFoundAtStartIsItsDrawingAtTwiceThePixels) {
+    ASSERT_TRUE(WriteFileAtomically(artworkPath(), resource()));
+    auto w = synchronisedWindow();
+    expectTheSharpPicture(*w);
+}
+
+TEST_F(HiDpiTest, AUsersPictureIsShownAsItIs) {
+    // The same pixels in other bytes (the JFIF header's horizontal density), and a picture of
+    // the user's own.
+    QByteArray samePixels = resource();
+    ASSERT_TRUE(samePixels.startsWith("\xff\xd8\xff\xe0"));
+    samePixels[15] = char(samePixels[15] ^ 1);
+    QImage drawn(kBoardWidth, kBoardHeight, QImage::Format_RGB32);
+    drawn.fill(QColor(30, 60, 120));
+    {
+        QPainter p(&drawn);
+        p.fillRect(100, 100, 300, 200, Qt::yellow);
+    }
+    QByteArray own;
+    {
+        QBuffer buffer(&own);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(drawn.save(&buffer, "PNG"));
+    }
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {{"the artwork with one header byte changed", samePixels},
+                 {"a picture of the user's", own}};
+    serve(sampleWithTeams(kKnockout));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(WriteFileAtomically(artworkPath(), c.bytes));
+        auto w = synchronisedWindow();
+        const QPixmap picture = shown(*w);
+        EXPECT_EQ(picture.devicePixelRatio(), 1);
+        EXPECT_EQ(picture.size(), QSize(kBoardWidth, kBoardHeight));
+        EXPECT_TRUE(rgb32(picture.toImage()) == rgb32(QImage(artworkPath())));
+        // Nothing printed over it either.
+        EXPECT_EQ("", w->bracketNames().printed(48, 0));
+    }
+}
+
+TEST_F(HiDpiTest, KnockoutNamesArePrintedAtTwiceThePixelsAsTheToolDrawsThem) {
+    const QByteArray feed = sampleWithTeams(kKnockout);
+    serve(feed);
+    auto w = synchronisedWindow();
+    EXPECT_EQ("Valdoria", w->bracketNames().printed(48, 0));
+    const QPixmap picture = shown(*w);
+    ASSERT_EQ(picture.devicePixelRatio(), kRatio);
+    ASSERT_EQ(picture.size(), kSharpSize);
+    const QImage board = picture.toImage();
+
+    const QString out = dir.filePath(QStringLiteral("tool"));
+    RunArtworkTool(feed, out);
+    const QImage drawing(out + "/artwork@2x.jpg");
+    ASSERT_EQ(drawing.size(), kSharpSize);
+    const QImage sharp = sharpResource();
+    for (int slot = BracketNames::kFirstSlot; slot < kSlotCount; ++slot) {
+        const TeamNamePlaces places = TeamNameLayout(slot);
+        const auto match = kKnockout.find(slot + 1);
+        for (int side = 0; side < 2; ++side) {
+            const Rect place = scaled(side == 0 ? places.first : places.second, kRatio);
+            SCOPED_TRACE(
+                QStringLiteral("match %1, team %2").arg(slot + 1).arg(side + 1).toStdString());
+            const char* team = match == kKnockout.end() ? nullptr
+                               : side == 0              ? match->second.first
+                                                        : match->second.second;
+            if (!team || IsPlaceholderTeam(team)) {
+                EXPECT_EQ(crop(sharp, place), crop(board, place));
+                continue;
+            }
+            // Within the noise of the tool's JPEG, as at 1x, and far from the placeholder.
+            const Difference d = Compare(board, drawing, place);
+            EXPECT_LE(d.largest, 64);
+            EXPECT_LE(d.mean, 8.0);
+            EXPECT_GT(Compare(sharp, drawing, place).largest, 128);
+        }
+    }
+}
+
+TEST_F(HiDpiTest, TheDecodedDrawingIsCachedBesideTheArtworks) {
+    MainWindowSettings s = settings();
+    s.artworkCacheFile = dir.filePath("cache/artwork.pixels");
+    const QString sharpCache = dir.filePath("cache/artwork@2x.pixels");
+    {
+        FrmMain w(s);
+        ASSERT_TRUE(w.load());
+        expectTheSharpPicture(w);
+    }
+    EXPECT_EQ(QDir(dir.filePath("cache")).entryList(QDir::Files),
+              QStringList({"artwork@2x.pixels"}));
+    // A header, then three bytes a pixel.
+    const qint64 rows = qint64(kSharpSize.width()) * 3 * kSharpSize.height();
+    ASSERT_GT(QFileInfo(sharpCache).size(), rows);
+
+    // Pixels planted in the cache come back: a later start reads them instead of decoding.
+    QFile cache(sharpCache);
+    ASSERT_TRUE(cache.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(cache.seek(cache.size() - rows));
+    ASSERT_EQ(cache.write(QByteArray(3, char(0x7f))), 3);
+    cache.close();
+    FrmMain w(s);
+    ASSERT_TRUE(w.load());
+    EXPECT_EQ(shown(w).devicePixelRatio(), kRatio);
+    EXPECT_EQ(shown(w).toImage().pixelColor(0, 0), QColor(0x7f, 0x7f, 0x7f));
+}
+
+}  // namespace
+}  // namespace calvora
