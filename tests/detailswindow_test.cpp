@@ -52,6 +52,21 @@ TEST_F(DetailsWindowTest, FullMatchAndItsWindow) {
     EXPECT_EQ(label->alignment(), Qt::AlignLeft | Qt::AlignTop);
 }
 
+// Only Qt's own frame on Wayland needs room for a caption; where the window system draws the
+// frame, the window keeps its size whatever the caption (tests/wayland_test.sh checks Wayland).
+TEST_F(DetailsWindowTest, ALongCaptionKeepsTheWindowsSizeWhereTheFrameIsNotQts) {
+    QPointer<Form1> details = new Form1();
+    const QString longCaption = "Match Number : " + QString(80, '8');
+    details->showDetails("Match Number : 1\r\n", longCaption);
+    ShowOver(details, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(details));
+    EXPECT_EQ(details->size(), QSize(248, 442));
+    details->showDetails("Match Number : 1\r\n", longCaption + longCaption);
+    EXPECT_EQ(details->size(), QSize(248, 442));
+    EXPECT_EQ(details->minimumSize(), details->maximumSize());
+    details->close();
+}
+
 TEST_F(DetailsWindowTest, NoResultAndEmptyNotes) {
     auto w = synchronisedWindow();
     QTest::mouseClick(w->timeCell(40), Qt::LeftButton);  // match 41, not yet played

@@ -1,6 +1,7 @@
 #include "ui/windows.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
@@ -77,6 +78,60 @@ class PlaceOnFirstShow : public QObject {
     QSize m_frame;
 };
 
+// Qt's own frame on Wayland (the "bradient" decoration of Qt 6.4) draws its minimise, maximise
+// and close buttons whatever the window's flags, centres the caption over the whole frame and
+// cuts it off where the buttons begin: on a window as narrow as the details window the caption
+// loses its end. It lays the caption out in the application font and paints it 14 px high, so
+// its first paint centres a narrower text than the one it shows.
+constexpr int kCaptionPixelSize = 14;
+constexpr int kCaptionLeftRoom = 35;   // frame, spacing and the icon, from the frame's left edge
+constexpr int kCaptionRightRoom = 76;  // the three buttons and their margins, from its right
+constexpr int kCaptionSpare = 2;       // for the last glyph's edge
+
+// How wide the frame must be for the caption to show whole between icon and buttons, centred as
+// on the first paint or on a later one.
+int frameWidthForCaption(const QString& caption) {
+    QFont painted = QGuiApplication::font();
+    painted.setPixelSize(kCaptionPixelSize);
+    const qreal shown = QFontMetricsF(painted).horizontalAdvance(caption);
+    const qreal laidOut = QFontMetricsF(QGuiApplication::font()).horizontalAdvance(caption);
+    const qreal centred = std::min(shown, laidOut);
+    const qreal forButtons = 2 * (shown + kCaptionRightRoom + kCaptionSpare) - centred;
+    const qreal forIcon = 2 * (kCaptionLeftRoom + kCaptionSpare) + std::max(shown, laidOut);
+    return static_cast<int>(std::ceil(std::max(forButtons, forIcon))) + 1;
+}
+
+// Keeps a tool window's own width, except where Qt's frame needs it wider for the caption. The
+// content keeps its place; only the background grows to the right.
+class CaptionRoom : public QObject {
+  public:
+    explicit CaptionRoom(QWidget* window) : QObject(window) {}
+
+    // Qt knows the frame only once the window is shown; where the compositor draws the frame
+    // its margins stay empty and nothing is cut off.
+    void fit() {
+        auto* window = static_cast<QWidget*>(parent());
+        const QWindow* handle = window->windowHandle();
+        if (!drawsItsOwnFrame() || !window->isVisible() || !handle) return;
+        if (m_width < 0) m_width = window->width();
+        const QMargins frame = handle->frameMargins();
+        int width = m_width;
+        if (frame.top() > 0) {
+            width = std::max(
+                width, frameWidthForCaption(window->windowTitle()) - frame.left() - frame.right());
+        }
+        if (window->width() != width) window->setFixedWidth(width);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::WindowTitleChange) fit();
+        return false;
+    }
+
+  private:
+    int m_width = -1;  // the window's own, taken before any widening
+};
+
 }  // namespace
 
 QPoint CentredTopLeft(const QRect& workArea, const QSize& outer) {
@@ -140,6 +195,7 @@ void MakeToolWindow(QWidget* window) {
     // Qt lets tool windows close without ending the program; each of ours counts as a window
     // of the program, so the run ends when the last of them closes.
     window->setAttribute(Qt::WA_QuitOnClose, true);
+    window->installEventFilter(new CaptionRoom(window));
 }
 
 void ShowOver(QWidget* window, QWidget* owner) {
@@ -148,6 +204,10 @@ void ShowOver(QWidget* window, QWidget* owner) {
     window->winId();
     window->windowHandle()->setTransientParent(owner ? owner->windowHandle() : nullptr);
     window->show();
+    // Right after show, before the first paint: only now does Qt know its frame.
+    for (QObject* child : window->children()) {
+        if (auto* room = dynamic_cast<CaptionRoom*>(child)) room->fit();
+    }
     window->raise();
     window->activateWindow();
 }

@@ -52,6 +52,8 @@ void MakeMainWindow(QWidget* window);
 // The details and points windows' frame and icon: a small caption with a close box only, no
 // taskbar entry. Each one keeps the program running while it is open. Shown, it stands over
 // `owner` (without belonging to it: it may outlive the board); over nothing with a null owner.
+// On Wayland, where Qt draws the frame itself, a window too narrow for its caption grows to the
+// right until the caption shows whole; its content stays where it is.
 void MakeToolWindow(QWidget* window);
 void ShowOver(QWidget* window, QWidget* owner);
 
