@@ -40,6 +40,10 @@ void useProgramIcon() {
     if (QGuiApplication::windowIcon().isNull()) QGuiApplication::setWindowIcon(programIcon());
 }
 
+bool drawsItsOwnFrame() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 // Calls the window's placing again right after the first show, and once more when the window
 // manager's frame turns up later than that (it comes with the move that puts the window into
 // it); then lets the user move the window freely.
