@@ -4,6 +4,7 @@
 // points windows leaves; and a simulated match day on the refresh timer.
 // Run: build/bench/refresh_bench (offscreen unless QT_QPA_PLATFORM says otherwise)
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QTest>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "bench/widgetbenchmain.h"
 #include "tests/support/httptestserver.h"
@@ -79,6 +81,12 @@ long residentKilobytes() {
     return calvora::ResidentKilobytes("VmRSS").toLong();
 }
 
+// Bytes the heap has handed out and not had back, in every arena; what free lists hold does not
+// count, so unlike resident memory it does not depend on where the allocator placed a block.
+long heapInUseBytes() {
+    return static_cast<long>(mallinfo2().uordblks);
+}
+
 // User and system time of the whole process (the loopback server included), in milliseconds.
 double cpuMilliseconds() {
     rusage usage{};
@@ -91,10 +99,30 @@ void dropClosedWindows() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void openAndCloseDetails(calvora::FrmMain& board, int slot) {
+// Waits until the widget has been painted: a window is closed once the user has seen it, and
+// what its painting leaves behind (the style's drawings in Qt's pixmap cache) is counted too.
+bool waitForPaint(QWidget* widget) {
+    struct PaintSpy : QObject {
+        bool painted = false;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) painted = true;
+            return false;
+        }
+    } spy;
+    widget->installEventFilter(&spy);
+    const bool painted = QTest::qWaitFor([&spy] { return spy.painted; }, 10000);
+    widget->removeEventFilter(&spy);
+    return painted;
+}
+
+bool openAndCloseDetails(calvora::FrmMain& board, int slot) {
     board.ShowMatchDetails(slot);
-    if (board.detailsWindow()) board.detailsWindow()->close();
+    calvora::Form1* details = board.detailsWindow();
+    if (!details) return false;
+    const bool ok = waitForPaint(details->detailsLabel());
+    details->close();
     dropClosedWindows();
+    return ok;
 }
 
 // F5 in the new window builds the page at once, without its start-up second.
@@ -104,7 +132,8 @@ bool openAndClosePoints(calvora::FrmMain& board) {
     if (!points) return false;
     QSignalSpy built(points, &calvora::Form2::built);
     QTest::keyClick(points, Qt::Key_F5);
-    const bool ok = built.wait(10000) && built.at(0).at(0).toBool();
+    const bool ok =
+        built.wait(10000) && built.at(0).at(0).toBool() && waitForPaint(points->view()->viewport());
     points->close();
     dropClosedWindows();
     return ok;
@@ -163,25 +192,58 @@ void MemoryOver500Refreshes(benchmark::State& state) {
 }
 BENCHMARK(MemoryOver500Refreshes)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
-// Resident memory that 500 details windows and 100 points windows leave once closed, after a
-// first of each has paid for what every window shares.
+// Resident memory and heap in use that 500 details windows and 100 points windows leave once
+// closed, after a warm-up has paid for what every later window reuses: Qt's shared objects and
+// caches, and the heap pages the allocator has touched, which settle within the first few dozen
+// points windows. The warm-up's own growth is counted, and 200 more points windows show whether
+// the growth goes on. Resident memory can also jump once by a few hundred kB when a large block,
+// such as a window's backing store, first lands in heap pages not touched before: the first
+// details windows after points windows did so, hence details windows again at the end of the
+// warm-up. The heap in use counts only what is still allocated, wherever it lies.
 void WindowsOpenedAndClosed(benchmark::State& state) {
+    constexpr int kWarmUp = 50, kDetails = 500, kPoints = 100, kMorePoints = 200;
     Setup& s = *g_setup;
-    long before = 0, afterDetails = 0, afterPoints = 0;
-    for (auto _ : state) {
-        openAndCloseDetails(*s.board, 0);
-        if (!openAndClosePoints(*s.board)) state.SkipWithError("no points page");
-        before = residentKilobytes();
-        for (int i = 0; i < 500; ++i) openAndCloseDetails(*s.board, i % 64);
-        afterDetails = residentKilobytes();
-        for (int i = 0; i < 100; ++i) {
+    struct Memory {
+        long residentKb = 0;
+        long heapBytes = 0;
+    };
+    const auto now = [] { return Memory{residentKilobytes(), heapInUseBytes()}; };
+    Memory start, before, afterDetails, afterPoints, afterMorePoints;
+    const auto details = [&state, &s](int count) {
+        for (int i = 0; i < count; ++i) {
+            if (!openAndCloseDetails(*s.board, i % 64)) state.SkipWithError("no details shown");
+        }
+    };
+    const auto points = [&state, &s](int count) {
+        for (int i = 0; i < count; ++i) {
             if (!openAndClosePoints(*s.board)) state.SkipWithError("no points page");
         }
-        afterPoints = residentKilobytes();
+    };
+    for (auto _ : state) {
+        start = now();
+        details(kWarmUp);
+        points(kWarmUp);
+        details(kWarmUp);
+        before = now();
+        details(kDetails);
+        afterDetails = now();
+        points(kPoints);
+        afterPoints = now();
+        points(kMorePoints);
+        afterMorePoints = now();
     }
-    state.counters["rss_before_kB"] = before;
-    state.counters["details_growth_B_per_window"] = (afterDetails - before) * 1024.0 / 500;
-    state.counters["points_growth_B_per_window"] = (afterPoints - afterDetails) * 1024.0 / 100;
+    const auto perWindow = [&state](const char* name, const Memory& from, const Memory& to,
+                                    int windows) {
+        state.counters[std::string(name) + "_growth_B_per_window"] =
+            (to.residentKb - from.residentKb) * 1024.0 / windows;
+        state.counters[std::string(name) + "_heap_B_per_window"] =
+            static_cast<double>(to.heapBytes - from.heapBytes) / windows;
+    };
+    state.counters["rss_before_kB"] = before.residentKb;
+    state.counters["warmup_growth_kB"] = before.residentKb - start.residentKb;
+    perWindow("details", before, afterDetails, kDetails);
+    perWindow("points", afterDetails, afterPoints, kPoints);
+    perWindow("more_points", afterPoints, afterMorePoints, kMorePoints);
 }
 BENCHMARK(WindowsOpenedAndClosed)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
@@ -205,7 +267,9 @@ void MatchDay(benchmark::State& state) {
                 state.SkipWithError("no refresh");
                 break;
             }
-            if (refreshes % 5 == 0) openAndCloseDetails(*s.board, refreshes % 64);
+            if (refreshes % 5 == 0 && !openAndCloseDetails(*s.board, refreshes % 64)) {
+                state.SkipWithError("no details shown");
+            }
             if (refreshes % 25 == 0 && !openAndClosePoints(*s.board)) {
                 state.SkipWithError("no points page");
             }

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPointer>
+#include <QScrollBar>
 
 #include "tests/windowtestbase.h"
 
@@ -294,6 +295,53 @@ TEST_F(PointsWindowTest, DetailsAndPointsWindowsShareTheIcon) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     w->ShowMatchDetails(1);
     EXPECT_EQ(w->detailsWindow()->windowIcon().cacheKey(), key);
+}
+
+// The page's scroll bars are drawn in the view's colours with one palette that every points
+// window shares: the style files its drawings of a scroll bar in Qt's pixmap cache under the
+// palette's key, so a palette of each window's own would leave them there after the window.
+TEST_F(PointsWindowTest, ScrollBarsShareOnePaletteAcrossWindows) {
+    auto w = synchronisedWindow();
+    QTest::mouseClick(w->pointsTableButton(), Qt::LeftButton);
+    ASSERT_NE(w->pointsWindow(), nullptr);
+    StandingsView* view = w->pointsWindow()->view();
+    const QPalette bars = view->verticalScrollBar()->palette();
+    for (auto role : {QPalette::Window, QPalette::Base, QPalette::Text, QPalette::Button}) {
+        SCOPED_TRACE(role);
+        EXPECT_EQ(bars.color(role), view->palette().color(role));
+    }
+    EXPECT_EQ(bars.color(QPalette::Window), QColor(233, 255, 154));
+    EXPECT_EQ(view->horizontalScrollBar()->palette().cacheKey(), bars.cacheKey());
+    w->pointsWindow()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(w->pointsWindow(), nullptr);
+
+    QTest::mouseClick(w->pointsTableButton(), Qt::LeftButton);
+    ASSERT_NE(w->pointsWindow(), nullptr);
+    EXPECT_EQ(w->pointsWindow()->view()->verticalScrollBar()->palette().cacheKey(),
+              bars.cacheKey());
+}
+
+// Shared, the scroll bars' palette still follows a change of their window's while it is open, in
+// the roles the view does not set itself.
+TEST_F(PointsWindowTest, ScrollBarsFollowTheirWindowsPalette) {
+    auto w = synchronisedWindow();
+    QTest::mouseClick(w->pointsTableButton(), Qt::LeftButton);
+    Form2* points = w->pointsWindow();
+    ASSERT_NE(points, nullptr);
+    QScrollBar* bar = points->view()->verticalScrollBar();
+    const QColor base = bar->palette().color(QPalette::Base);
+
+    QPalette changed = points->palette();
+    changed.setColor(QPalette::Button, QColor(30, 30, 30));
+    changed.setColor(QPalette::Base, QColor(30, 30, 30));
+    points->setPalette(changed);
+
+    EXPECT_EQ(bar->palette().color(QPalette::Button), QColor(30, 30, 30));
+    EXPECT_EQ(bar->palette().color(QPalette::Window), QColor(233, 255, 154));
+    EXPECT_EQ(bar->palette().color(QPalette::Base), base);
+    EXPECT_EQ(points->view()->horizontalScrollBar()->palette().cacheKey(),
+              bar->palette().cacheKey());
 }
 
 }  // namespace

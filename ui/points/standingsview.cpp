@@ -1,7 +1,10 @@
 #include "ui/points/standingsview.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QList>
+#include <QPalette>
 #include <QScrollBar>
 #include <QTextFrame>
 #include <QTextTable>
@@ -21,6 +24,30 @@ QTextTable* pageTable(QTextDocument* document) {
         if (auto* table = qobject_cast<QTextTable*>(frame)) return table;
     }
     return nullptr;
+}
+
+// A complete palette (every role of every group set) with the colours given, the same one for the
+// same colours. Qt gives a widget a complete palette as it is; any other it resolves into a copy
+// of the widget's own, under a cache key of its own.
+QPalette sharedCompletePalette(const QPalette& colours) {
+    // A view passes through two as its window is made; a change of the desktop's palette brings
+    // two more.
+    constexpr qsizetype kKept = 4;
+    static QList<QPalette> made;
+    for (const QPalette& palette : made) {
+        if (palette == colours) return palette;
+    }
+    QPalette complete = colours;
+    for (int g = 0; g < QPalette::NColorGroups; ++g) {
+        for (int r = 0; r < QPalette::NColorRoles; ++r) {
+            const auto group = static_cast<QPalette::ColorGroup>(g);
+            const auto role = static_cast<QPalette::ColorRole>(r);
+            complete.setBrush(group, role, colours.brush(group, role));
+        }
+    }
+    made.prepend(complete);
+    if (made.size() > kKept) made.removeLast();
+    return complete;
 }
 
 }  // namespace
@@ -124,6 +151,25 @@ void StandingsView::focusInEvent(QFocusEvent* event) {
     QTextBrowser::focusInEvent(event);
     // After Qt has told a screen reader that the view has the focus, so the cell is said last.
     QTimer::singleShot(0, this, [this] { announceCurrentCell(); });
+}
+
+void StandingsView::changeEvent(QEvent* event) {
+    QTextBrowser::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange) return;
+    // The style files its drawings of a scroll bar in Qt's pixmap cache under the palette's key.
+    // Inherited, each window's scroll bars had a palette of their own, and every points window
+    // left its drawings in the cache when it closed; shared, the next window draws with them.
+    // The colours are those the bars would inherit: the view's in the roles that the view or its
+    // window set, the others their own class's.
+    QPalette::ResolveMask inherited = 0;
+    for (const QWidget* w = this; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        inherited |= w->palette().resolveMask();
+    }
+    QPalette colours = palette();
+    colours.setResolveMask(inherited);
+    for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()}) {
+        bar->setPalette(sharedCompletePalette(colours.resolve(QApplication::palette(bar))));
+    }
 }
 
 int StandingsView::pageRowOf(int section, int row) const {

@@ -48,6 +48,7 @@ class StandingsView : public QTextBrowser {
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     int pageRowOf(int section, int row) const;
