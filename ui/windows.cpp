@@ -55,8 +55,11 @@ class PlaceOnFirstShow : public QObject {
         if (event->type() == QEvent::Show && !m_shown) {
             m_shown = true;
             QTimer::singleShot(0, this, [this] { place(); });
-            // A window manager frames a window at once or not at all.
-            QTimer::singleShot(2000, this, [this] { finish(); });
+            // A window manager frames a window at once or not at all. A timer of the filter's
+            // own, gone with it: a window opened and closed at once leaves nothing waiting.
+            m_giveUp.setSingleShot(true);
+            connect(&m_giveUp, &QTimer::timeout, this, [this] { finish(); });
+            m_giveUp.start(2000);
         } else if (event->type() == QEvent::Move && m_placed && FrameSize(m_window) != m_frame) {
             place();
         }
@@ -77,6 +80,7 @@ class PlaceOnFirstShow : public QObject {
 
     QWidget* m_window;
     std::function<void()> m_place;
+    QTimer m_giveUp;
     bool m_shown = false;
     bool m_placed = false;
     QSize m_frame;
