@@ -165,19 +165,13 @@ class NetworkFetch : public HttpFetch {
         switch (error) {
             case QNetworkReply::ProxyConnectionRefusedError:
             case QNetworkReply::ConnectionRefusedError:
-                if (!proxied) {
-                    why = m_reply->errorString();
-                    break;
-                }
-                why = QStringLiteral("the proxy %1 refused the connection").arg(via);
+                why = proxied ? QStringLiteral("the proxy %1 refused the connection").arg(via)
+                              : m_reply->errorString();
                 break;
             case QNetworkReply::ProxyConnectionClosedError:
             case QNetworkReply::RemoteHostClosedError:
-                if (!proxied) {
-                    why = m_reply->errorString();
-                    break;
-                }
-                why = QStringLiteral("the proxy %1 closed the connection").arg(via);
+                why = proxied ? QStringLiteral("the proxy %1 closed the connection").arg(via)
+                              : m_reply->errorString();
                 break;
             case QNetworkReply::ProxyNotFoundError:
                 why = QStringLiteral("the proxy %1 was not found").arg(via);
