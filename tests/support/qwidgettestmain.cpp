@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <cstdlib>
 
-#include "tests/support/endingthreads.h"
+#include "platform/endingthreads.h"
 
 // GoogleTest with a widget application on Qt's offscreen platform (a desktop-sized screen), in UTC
 // so that kick-off times come out the same on every machine.
@@ -13,6 +13,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
-    calvora::test::waitForEndingNetworkThreads();
+    calvora::WaitForEndingNetworkThreads();
     return result;
 }

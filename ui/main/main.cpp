@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/endingthreads.h"
 #include "platform/fontlist.h"
 #include "platform/programfiles.h"
 #include "platform/shell.h"
@@ -69,6 +70,11 @@ std::optional<QString> environmentValue(const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Made first, so that it is the last thing to go: the network threads' exit is awaited when
+    // the application object and every window are gone.
+    const struct AwaitNetworkThreads {
+        ~AwaitNetworkThreads() { calvora::WaitForEndingNetworkThreads(); }
+    } awaitNetworkThreads;
     QCoreApplication::setApplicationName(QStringLiteral("Calvora"));
     QCoreApplication::setApplicationVersion(QStringLiteral(CALVORA_VERSION));
 

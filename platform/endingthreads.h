@@ -6,12 +6,13 @@
 #include <string>
 #include <thread>
 
-namespace calvora::test {
+namespace calvora {
 
 // Qt's network thread releases the last of its data as it exits, after the network manager's
-// destructor has waited for it to finish: a test process that ends in that moment hands
-// LeakSanitizer a leak that is not one. Waits a little for such threads to be gone.
-inline void waitForEndingNetworkThreads() {
+// destructor has waited for it to finish: a process that ends in that moment hands
+// LeakSanitizer a leak that is not one. Waits a little for such threads to be gone; called as a
+// process ends, when every network manager is gone.
+inline void WaitForEndingNetworkThreads() {
     using namespace std::chrono_literals;
     const auto deadline = std::chrono::steady_clock::now() + 2s;
     for (;;) {
@@ -27,4 +28,4 @@ inline void waitForEndingNetworkThreads() {
     }
 }
 
-}  // namespace calvora::test
+}  // namespace calvora
