@@ -35,6 +35,8 @@ platform=wayland
 plugins=$(find /usr/lib -path "*qt6/plugins/platforms/libq$platform*" 2>/dev/null | head -n 1)
 [[ -n $plugins ]] || { echo "SKIP: Qt's $platform platform is not installed"; exit 77; }
 
+# The snippets below read screenshots with tests/support/pnm.py.
+export PYTHONPATH="$(dirname "$(realpath "$0")")/support${PYTHONPATH:+:$PYTHONPATH}"
 work=$(mktemp -d)
 pids=()
 cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; wait 2>/dev/null; rm -rf "$work"; }
@@ -114,11 +116,7 @@ board_on_screen() {
     python3 - "$work/shot.pnm" "$work/reference.pnm" >"$work/verdict" 2>&1 <<'PY' && return 0
 # Finds the reference's first row in the screenshot and compares every row below it.
 import sys
-def read(path):
-    data = open(path, "rb").read()
-    magic, size, depth, pixels = data.split(b"\n", 3)
-    width, height = map(int, size.split())
-    return width, height, pixels
+from pnm import read
 sw, sh, shot = read(sys.argv[1])
 bw, bh, board = read(sys.argv[2])
 first = board[: bw * 3]
@@ -160,9 +158,8 @@ caption_of_reference() {  # CAPTION
 # icon on the left and the buttons on the right.
 import sys
 from collections import Counter
-data = open(sys.argv[1], "rb").read()
-magic, size, depth, pixels = data.split(b"\n", 3)
-w, h = map(int, size.split())
+from pnm import read
+w, h, pixels = read(sys.argv[1])
 px = lambda x, y: pixels[(y * w + x) * 3:(y * w + x + 1) * 3]
 magenta = bytes((255, 0, 255)) * 8
 def runs(y):  # where the row's magenta begins and ends, or None
@@ -207,11 +204,7 @@ PY
 caption_on_screen() {
   python3 - "$work/shot.pnm" "$work/caption.pnm" <<'PY'
 import sys
-def read(path):
-    data = open(path, "rb").read()
-    magic, size, depth, pixels = data.split(b"\n", 3)
-    width, height = map(int, size.split())
-    return width, height, pixels
+from pnm import read
 sw, sh, shot = read(sys.argv[1])
 cw, ch, caption = read(sys.argv[2])
 line = lambda r: caption[r * cw * 3:(r + 1) * cw * 3]
