@@ -15,7 +15,9 @@
 #include <utility>
 
 #include "core/boardlayout.h"
+#include "core/teamname.h"
 #include "tests/feededit.h"
+#include "ui/main/bracketnames.h"
 #include "tests/windowtestbase.h"
 
 namespace calvora {
@@ -64,6 +66,40 @@ inline Difference Compare(const QImage& a, const QImage& b, const Rect& r) {
 
 inline QImage crop(const QImage& image, const Rect& r) {
     return image.convertToFormat(QImage::Format_RGB32).copy(r.x, r.y, r.width, r.height);
+}
+
+// The tool's JPEG against its own drawing before compression differs by up to 44 and 6.5 on
+// average in the name places; the program's names match that drawing exactly.
+constexpr int kLargestJpegNoise = 64;
+constexpr double kMeanJpegNoise = 8.0;
+
+// Each name place the feed names a team in, on a board `ratio` times as large as its layout,
+// against the tool's drawing for that feed, within the noise of its JPEG; every other place holds
+// the pixels of `artwork`, the picture the names are printed on.
+inline void ExpectAsDrawnByTheTool(const QImage& board, const QImage& drawing,
+                                   const QImage& artwork, const Teams& teams, int ratio) {
+    ASSERT_EQ(board.size(), drawing.size());
+    for (int slot = BracketNames::kFirstSlot; slot < kSlotCount; ++slot) {
+        const TeamNamePlaces places = TeamNameLayout(slot);
+        const auto match = teams.find(slot + 1);
+        for (int side = 0; side < 2; ++side) {
+            const Rect place = scaled(side == 0 ? places.first : places.second, ratio);
+            SCOPED_TRACE(
+                QStringLiteral("match %1, team %2").arg(slot + 1).arg(side + 1).toStdString());
+            const char* team = match == teams.end() ? nullptr
+                               : side == 0          ? match->second.first
+                                                    : match->second.second;
+            if (!team || IsPlaceholderTeam(team)) {
+                EXPECT_EQ(crop(artwork, place), crop(board, place));
+                continue;
+            }
+            const Difference d = Compare(board, drawing, place);
+            EXPECT_LE(d.largest, kLargestJpegNoise);
+            EXPECT_LE(d.mean, kMeanJpegNoise);
+            // Not the placeholder: that differs from the tool's drawing by far more.
+            EXPECT_GT(Compare(artwork, drawing, place).largest, 2 * kLargestJpegNoise);
+        }
+    }
 }
 
 // Runs the artwork tool on the feed with `out` as its output folder, where it leaves

@@ -46,40 +46,7 @@ class BracketTest : public WindowTest {
         return synced.value(0).value(0).toBool();
     }
 
-    // Each name place the feed names a team in against the tool's drawing for that feed, within
-    // the noise of its JPEG; every other place holds the picture's own pixels.
-    void expectAsDrawnByTheTool(const QImage& board, const QImage& drawing, const Teams& teams) {
-        ASSERT_EQ(board.size(), drawing.size());
-        const QImage artwork(artworkPath());
-        for (int slot = BracketNames::kFirstSlot; slot < kSlotCount; ++slot) {
-            const TeamNamePlaces places = TeamNameLayout(slot);
-            const auto match = teams.find(slot + 1);
-            for (int side = 0; side < 2; ++side) {
-                const Rect& place = side == 0 ? places.first : places.second;
-                SCOPED_TRACE(
-                    QStringLiteral("match %1, team %2").arg(slot + 1).arg(side + 1).toStdString());
-                const char* team = match == teams.end() ? nullptr
-                                   : side == 0          ? match->second.first
-                                                        : match->second.second;
-                if (!team || IsPlaceholderTeam(team)) {
-                    EXPECT_EQ(crop(artwork, place), crop(board, place));
-                    continue;
-                }
-                const Difference d = Compare(board, drawing, place);
-                EXPECT_LE(d.largest, kLargestNoise);
-                EXPECT_LE(d.mean, kMeanNoise);
-                // Not the placeholder: that differs from the tool's drawing by far more.
-                EXPECT_GT(Compare(artwork, drawing, place).largest, 2 * kLargestNoise);
-            }
-        }
-    }
-
     QString artworkPath() const { return dir.filePath(QStringLiteral("kelinterface.jpg")); }
-
-    // The tool's JPEG against its own drawing before compression differs by up to 44 and 6.5 on
-    // average in these places; the program's names match that drawing exactly.
-    static constexpr int kLargestNoise = 64;
-    static constexpr double kMeanNoise = 8.0;
 };
 
 TEST_F(BracketTest, NamedKnockoutTeamsAreDrawnAsTheArtworkToolDrawsThem) {
@@ -88,9 +55,9 @@ TEST_F(BracketTest, NamedKnockoutTeamsAreDrawnAsTheArtworkToolDrawsThem) {
     auto w = synchronisedWindow();
     const QImage board = shown(*w);
     const QImage drawing = toolDrawing(feed);
-    expectAsDrawnByTheTool(board, drawing, kRoundOf16);
-
     const QImage artwork(artworkPath());
+    ExpectAsDrawnByTheTool(board, drawing, artwork, kRoundOf16, 1);
+
     EXPECT_EQ("Valdoria", w->bracketNames().printed(48, 0));
     EXPECT_EQ("", w->bracketNames().printed(50, 1));  // "W50"
     EXPECT_EQ("", w->bracketNames().printed(51, 0));  // not named
@@ -170,7 +137,7 @@ TEST_F(BracketTest, ARefreshRenamesAndUnnames) {
     EXPECT_EQ("Marovia", w->bracketNames().printed(48, 0));
     const QImage second = shown(*w);
     EXPECT_NE(first, second);
-    expectAsDrawnByTheTool(second, toolDrawing(feed), renamed);
+    ExpectAsDrawnByTheTool(second, toolDrawing(feed), QImage(artworkPath()), renamed, 1);
     // The names that stayed keep their pixels.
     const Rect kept = TeamNameLayout(48).second;
     EXPECT_EQ(crop(first, kept), crop(second, kept));

@@ -154,28 +154,7 @@ TEST_F(HiDpiTest, KnockoutNamesArePrintedAtTwiceThePixelsAsTheToolDrawsThem) {
     RunArtworkTool(feed, out);
     const QImage drawing(out + "/artwork@2x.jpg");
     ASSERT_EQ(drawing.size(), kSharpSize);
-    const QImage sharp = sharpResource();
-    for (int slot = BracketNames::kFirstSlot; slot < kSlotCount; ++slot) {
-        const TeamNamePlaces places = TeamNameLayout(slot);
-        const auto match = kKnockout.find(slot + 1);
-        for (int side = 0; side < 2; ++side) {
-            const Rect place = scaled(side == 0 ? places.first : places.second, kRatio);
-            SCOPED_TRACE(
-                QStringLiteral("match %1, team %2").arg(slot + 1).arg(side + 1).toStdString());
-            const char* team = match == kKnockout.end() ? nullptr
-                               : side == 0              ? match->second.first
-                                                        : match->second.second;
-            if (!team || IsPlaceholderTeam(team)) {
-                EXPECT_EQ(crop(sharp, place), crop(board, place));
-                continue;
-            }
-            // Within the noise of the tool's JPEG, as at 1x, and far from the placeholder.
-            const Difference d = Compare(board, drawing, place);
-            EXPECT_LE(d.largest, 64);
-            EXPECT_LE(d.mean, 8.0);
-            EXPECT_GT(Compare(sharp, drawing, place).largest, 128);
-        }
-    }
+    ExpectAsDrawnByTheTool(board, drawing, sharpResource(), kKnockout, kRatio);
 }
 
 TEST_F(HiDpiTest, TheDecodedDrawingIsCachedBesideTheArtworks) {
