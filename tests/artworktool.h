@@ -17,8 +17,8 @@
 #include "core/boardlayout.h"
 #include "core/teamname.h"
 #include "tests/feededit.h"
-#include "ui/main/bracketnames.h"
 #include "tests/windowtestbase.h"
+#include "ui/main/bracketnames.h"
 
 namespace calvora {
 
