@@ -1,16 +1,11 @@
 #include "core/boardfill.h"
 
 #include "core/kickoff.h"
+#include "core/matchrules.h"
 #include "core/numbertext.h"
 #include "core/records.h"
 
 namespace calvora {
-
-namespace {
-
-constexpr const char* kNoResult = "NA";
-
-}  // namespace
 
 FillOutcome FillBoard(const FeedDocument& matchDoc, const KickoffOffsets& offsets, BoardSink& board,
                       MatchTable& matchNodes) {
@@ -86,7 +81,7 @@ FillOutcome FillBoard(const FeedDocument& matchDoc, const KickoffOffsets& offset
         if (!score1) return missing("team1score");
         const auto score2 = fields.text<&MatchFields::team2score>();
         if (!score2) return missing("team2score");
-        if (*score1 != kNoResult && *score2 != kNoResult) board.setScores(slot, *score1, *score2);
+        if (HasResult(*score1, *score2)) board.setScores(slot, *score1, *score2);
         ++result.matchesFilled;
     }
     return result;

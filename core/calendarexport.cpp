@@ -11,6 +11,7 @@
 
 #include "core/calendar.h"
 #include "core/kickoff.h"
+#include "core/matchrules.h"
 #include "core/numbertext.h"
 #include "core/records.h"
 #include "core/teamname.h"
@@ -19,7 +20,6 @@ namespace calvora {
 
 namespace {
 
-constexpr const char* kNoResult = "NA";
 constexpr const char* kDigestProperty = "X-CALVORA-DIGEST";
 
 // DATE-TIME has four digits of year.
@@ -160,8 +160,7 @@ MatchRead readMatch(const FeedRecord& record) {
     m.hasNotes = children.has<&MatchFields::matchnotes>();
     // A result as the board shows one: both scores there and neither the placeholder.
     m.hasResult = children.has<&MatchFields::team1score>() &&
-                  children.has<&MatchFields::team2score>() && m.fields.team1score != kNoResult &&
-                  m.fields.team2score != kNoResult;
+                  children.has<&MatchFields::team2score>() && HasResult(m.fields);
     m.hasNumber = children.has<&MatchFields::number>();
     if (m.hasNumber) m.number = ReadNumber(m.fields.number, kMatchNumber);
     if (m.hasDate && m.hasTime) m.kickoff = KickoffInstant(m.fields.date, m.fields.time);
@@ -215,8 +214,7 @@ CalendarExport ExportCalendar(const FeedDocument& matches, const std::optional<s
         const MatchRead& m = reads[i];
         const std::string element = "match element " + std::to_string(i + 1);
         // Only the matches the filter keeps are named when left out.
-        const bool kept = !wanted || (m.hasTeams && (FoldTeamName(m.fields.team1) == *wanted ||
-                                                     FoldTeamName(m.fields.team2) == *wanted));
+        const bool kept = !wanted || (m.hasTeams && PlaysIn(m.fields, *wanted));
         if (!m.number || *m.number < 1) {
             // The number is the event's identity: without it a later export could not find it.
             if (kept) {
@@ -254,8 +252,8 @@ CalendarExport ExportCalendar(const FeedDocument& matches, const std::optional<s
             continue;
         }
 
-        const std::string team1 = calendarText(m.fields.team1);
-        const std::string team2 = calendarText(m.fields.team2);
+        const std::string team1 = calendarText(CleanTeamName(m.fields.team1));
+        const std::string team2 = calendarText(CleanTeamName(m.fields.team2));
         const std::string summary = "Match " + std::to_string(*m.number) + ": " + team1 + " " +
                                     (m.hasResult ? calendarText(m.fields.team1score) + "-" +
                                                        calendarText(m.fields.team2score)

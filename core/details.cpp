@@ -1,9 +1,7 @@
 #include "core/details.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "core/kickoff.h"
+#include "core/matchrules.h"
 
 namespace calvora {
 
@@ -20,7 +18,7 @@ DetailsText BuildDetailsText(const MatchFields& f, const std::optional<std::stri
     text += kCaptionPrefix + f.number + kCrLf;
     text += "Venue :" + f.venue + kCrLf;
     if (displayTime) text += "Date/Time : " + localDate.value_or("") + " - " + *displayTime + kCrLf;
-    text += f.team1 + " vs " + f.team2 + " [";
+    text += CleanTeamName(f.team1) + " vs " + CleanTeamName(f.team2) + " [";
     text += f.team1score + " - " + f.team2score + "]" + kCrLf + kCrLf;
     text += f.matchnotes + kCrLf;
     return {text, kCaptionPrefix + f.number};
@@ -37,20 +35,6 @@ DetailsText ComposeMatchDetails(const MatchTable& matchNodes, int slot,
     std::optional<std::string> displayTime;
     if (local.displayTime) displayTime = *local.displayTime;
     return BuildDetailsText(f, localDate, displayTime);
-}
-
-std::string TeamInWords(const std::string& team) {
-    const auto isDigit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
-    if (team.size() == 2 && (team[0] == '1' || team[0] == '2') && team[1] >= 'A' &&
-        team[1] <= 'Z') {
-        return std::string("group ") + team[1] + (team[0] == '1' ? " winner" : " runner-up");
-    }
-    // A match number: one to three digits, no leading zero.
-    if (team.size() >= 2 && team.size() <= 4 && (team[0] == 'W' || team[0] == 'L') &&
-        team[1] != '0' && std::all_of(team.begin() + 1, team.end(), isDigit)) {
-        return (team[0] == 'W' ? "winner of match " : "loser of match ") + team.substr(1);
-    }
-    return team;
 }
 
 std::string SlotAccessibleName(const SlotSpeech& slot) {

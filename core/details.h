@@ -40,8 +40,4 @@ struct SlotSpeech {
 // ", your team".
 std::string SlotAccessibleName(const SlotSpeech& slot);
 
-// A knockout slot's placeholder in words: "1A" is "group A winner", "2B" "group B runner-up",
-// "W49" "winner of match 49", "L61" "loser of match 61". Any other text is returned as it is.
-std::string TeamInWords(const std::string& team);
-
 }  // namespace calvora

@@ -1,5 +1,6 @@
 #include "core/followedteam.h"
 
+#include "core/matchrules.h"
 #include "core/teamname.h"
 
 namespace calvora {
@@ -10,8 +11,7 @@ std::array<bool, kSlotCount> FollowedSlots(const MatchTable& matches, std::strin
     if (wanted.empty()) return followed;
     for (int k = 0; k < kSlotCount; ++k) {
         const MatchFields* match = matches.at(k + 1);
-        followed[k] =
-            match && (FoldTeamName(match->team1) == wanted || FoldTeamName(match->team2) == wanted);
+        followed[k] = match && PlaysIn(*match, wanted);
     }
     return followed;
 }

@@ -1,8 +1,10 @@
 #include "core/teamname.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "core/boardfill.h"
+#include "core/matchrules.h"
 
 namespace calvora {
 
@@ -102,15 +104,10 @@ std::u32string upper(char32_t c) {
     return {c};
 }
 
-bool blank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-
 }  // namespace
 
-std::string FoldTeamName(std::string_view name) {
-    while (!name.empty() && blank(name.front())) name.remove_prefix(1);
-    while (!name.empty() && blank(name.back())) name.remove_suffix(1);
+std::string FoldTeamName(std::string_view team) {
+    const std::string name = CleanTeamName(team);
     std::string out;
     out.reserve(name.size());
     for (std::size_t i = 0; i < name.size();) {
@@ -121,36 +118,35 @@ std::string FoldTeamName(std::string_view name) {
     return out;
 }
 
-std::string ShortTeamName(std::string_view team) {
+std::string ShortTeamName(std::string_view name, int letters) {
+    const std::string team = CleanTeamName(name);
     std::string out;
     std::size_t i = 0;
-    for (int characters = 0; characters < 3 && i < team.size(); ++characters) {
+    for (int characters = 0; characters < letters && i < team.size(); ++characters) {
         std::size_t length = 0;
         for (char32_t c : upper(decode(team, i, length))) encode(c, out);
         i += length;
     }
-    return i < team.size() ? out : std::string(team);
+    return i < team.size() ? out : team;
 }
 
-std::string PrintedTeamName(int slot, std::string_view team) {
-    return slot == kSlotCount - 1 ? std::string(team) : ShortTeamName(team);
+std::pair<std::string, std::string> PrintedTeamNames(int slot, std::string_view team1,
+                                                     std::string_view team2) {
+    if (slot == kSlotCount - 1) return {CleanTeamName(team1), CleanTeamName(team2)};
+    const std::string first = FoldTeamName(team1), second = FoldTeamName(team2);
+    const std::size_t longest = std::max(first.size(), second.size());
+    std::pair<std::string, std::string> printed{ShortTeamName(team1), ShortTeamName(team2)};
+    // The same team twice, or two names that differ only in case, stay as they are.
+    for (int letters = 4; printed.first == printed.second && first != second &&
+                          static_cast<std::size_t>(letters) <= longest;
+         ++letters) {
+        printed = {ShortTeamName(team1, letters), ShortTeamName(team2, letters)};
+    }
+    return printed;
 }
 
 const FontSpec& TeamNameFont(int slot) {
     return slot == kSlotCount - 1 ? kFinalTeamNameFont : kTeamNameFont;
-}
-
-bool IsPlaceholderTeam(std::string_view team) {
-    if (team.size() == 2) {
-        return team[0] >= '1' && team[0] <= '4' && team[1] >= 'A' && team[1] <= 'H';
-    }
-    if (team.size() == 3 && (team[0] == 'W' || team[0] == 'L')) {
-        const int tens = team[1] - '0', units = team[2] - '0';
-        if (tens < 0 || tens > 9 || units < 0 || units > 9) return false;
-        const int match = tens * 10 + units;
-        return match >= 49 && match <= kSlotCount;
-    }
-    return false;
 }
 
 }  // namespace calvora

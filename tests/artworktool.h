@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "core/boardlayout.h"
+#include "core/matchrules.h"
 #include "core/teamname.h"
 #include "tests/feededit.h"
 #include "tests/windowtestbase.h"

@@ -203,7 +203,9 @@ TEST(FillBoard, ScoresShowOnlyWhenNeitherIsTheExactPlaceholder) {
         bool shown;
     } cases[] = {
         {"2", "1", true},  {"NA", "NA", false}, {"NA", "0", false}, {"0", "NA", false},
-        {"na", "1", true}, {"Na", "nA", true},  {"", "", true},     {"NA ", "1", true},
+        {"na", "1", true}, {"Na", "nA", true},  {"NA ", "1", true},
+        // An empty score is no result: the boxes stay as blank as they would show it.
+        {"", "", false},   {"", "1", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.s1) + " / " + c.s2);

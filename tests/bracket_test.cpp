@@ -157,6 +157,7 @@ TEST(BracketShortNames, CapitalsAsQtMakesThem) {
     for (const auto& [from, to] : ranges) {
         for (char16_t c = from; c <= to; ++c) {
             if (c == 0x149 || c == 0x390 || c == 0x3b0 || c == 0xb5) continue;
+            if (c == 0x20) continue;  // a name of blanks only is no name (MatchRules tests)
             const QString team = QString(4, QChar(c));
             SCOPED_TRACE(int(c));
             EXPECT_EQ(team.left(3).toUpper().toStdString(), ShortTeamName(team.toStdString()));

@@ -277,7 +277,7 @@ TEST(CalendarExport, TeamFilterKeepsThatTeamsMatchesWhateverTheCaseAndBlanks) {
         const auto events = ICalendarEvents(calendar.text);
         ASSERT_EQ(2u, events.size());
         EXPECT_EQ("Match 1: Östrenia v Marovia", events[0]["SUMMARY"]);
-        EXPECT_EQ("Match 2: Valdoria v  Östrenia ", events[1]["SUMMARY"]);
+        EXPECT_EQ("Match 2: Valdoria v Östrenia", events[1]["SUMMARY"]);
         EXPECT_TRUE(calendar.leftOut.empty());
     }
     EXPECT_EQ(0, exportOf(matches, std::string("Atlantis")).events);

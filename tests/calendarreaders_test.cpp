@@ -13,6 +13,7 @@
 #include "core/calendar.h"
 #include "core/calendarexport.h"
 #include "core/kickoff.h"
+#include "core/matchrules.h"
 #include "tests/testdata.h"
 
 namespace calvora {
@@ -96,9 +97,9 @@ std::vector<std::vector<std::string>> expectedRows(const FeedDocument& doc) {
         if (!kickoff) continue;
         const bool result = text("team1score") != "NA" && text("team2score") != "NA";
         const std::string summary =
-            "Match " + text("number") + ": " + text("team1") + " " +
+            "Match " + text("number") + ": " + CleanTeamName(text("team1")) + " " +
             (result ? text("team1score") + "-" + text("team2score") : std::string("v")) + " " +
-            text("team2");
+            CleanTeamName(text("team2"));
         rows.push_back({hex(summary), hex(text("venue")), hex(text("matchnotes")), utc(*kickoff),
                         utc(*kickoff + kMatchLengthSeconds)});
     }

@@ -108,37 +108,5 @@ TEST(SlotAccessibleName, SaysWhatIsKnown) {
     }
 }
 
-TEST(TeamInWords, SaysPlaceholdersAndKeepsNames) {
-    const struct {
-        const char* team;
-        const char* words;
-    } cases[] = {
-        // Placeholders.
-        {"1A", "group A winner"},
-        {"2H", "group H runner-up"},
-        {"W49", "winner of match 49"},
-        {"L61", "loser of match 61"},
-        {"W1", "winner of match 1"},
-        {"L100", "loser of match 100"},
-        // Bounds: what is not a placeholder stays as written.
-        {"3A", "3A"},
-        {"1a", "1a"},
-        {"1AB", "1AB"},
-        {"W", "W"},
-        {"W04", "W04"},
-        {"W1000", "W1000"},
-        {"X49", "X49"},
-        {"W4x", "W4x"},
-        // Team names.
-        {"Valdoria", "Valdoria"},
-        {"Wexford", "Wexford"},
-        {"", ""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.team);
-        EXPECT_EQ(TeamInWords(c.team), c.words);
-    }
-}
-
 }  // namespace
 }  // namespace calvora

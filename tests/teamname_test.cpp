@@ -49,22 +49,34 @@ TEST(TeamNames, ShortNames) {
 }
 
 TEST(TeamNames, TheFinalPrintsWholeNames) {
-    EXPECT_EQ("Mistral Bay", PrintedTeamName(kSlotCount - 1, "Mistral Bay"));
-    EXPECT_EQ("MIS", PrintedTeamName(kSlotCount - 2, "Mistral Bay"));
-    EXPECT_EQ("MIS", PrintedTeamName(0, "Mistral Bay"));
+    using Names = std::pair<std::string, std::string>;
+    EXPECT_EQ(Names("Mistral Bay", "Kestrel Isles"),
+              PrintedTeamNames(kSlotCount - 1, " Mistral  Bay\n", "Kestrel Isles"));
+    EXPECT_EQ(Names("MIS", "KES"), PrintedTeamNames(kSlotCount - 2, "Mistral Bay", "Kestrel Isles"));
+    EXPECT_EQ(Names("KES", "MIS"), PrintedTeamNames(0, "Kestrel Isles", "Mistral Bay"));
     EXPECT_EQ(&kFinalTeamNameFont, &TeamNameFont(kSlotCount - 1));
     EXPECT_EQ(&kTeamNameFont, &TeamNameFont(kSlotCount - 2));
 }
 
-TEST(TeamNames, Placeholders) {
-    for (const char* team : {"1A", "2B", "2H", "4A", "W49", "W57", "W62", "W64", "L61", "L62"}) {
-        SCOPED_TRACE(team);
-        EXPECT_TRUE(IsPlaceholderTeam(team));
-    }
-    for (const char* team : {"", "1", "5A", "0A", "1I", "1a", "A1", "W48", "W65", "W6", "L6", "X50",
-                             "W4a", "Wal", "USA", "1A ", " 1A", "W490", "Valdoria"}) {
-        SCOPED_TRACE(team);
-        EXPECT_FALSE(IsPlaceholderTeam(team));
+TEST(TeamNames, TwoTeamsThatWouldPrintAlikeGetMoreLetters) {
+    using Names = std::pair<std::string, std::string>;
+    const struct {
+        const char *team1, *team2;
+        Names printed;
+    } cases[] = {
+        {"Southland", "South Reach", {"SOUTHL", "SOUTH "}},
+        {"South Reach", "Southland", {"SOUTH ", "SOUTHL"}},
+        {"Marovia", "Maroon Coast", {"MAROV", "MAROO"}},
+        {"Sol", "Solace", {"Sol", "SOL"}},
+        // The same team twice, or in another case, is not told apart.
+        {"Valdoria", "Valdoria", {"VAL", "VAL"}},
+        {"Valdoria", "VALDORIA", {"VAL", "VAL"}},
+        {"Valdoria", "Marovia", {"VAL", "MAR"}},
+        {"", "", {"", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.team1) + " / " + c.team2);
+        EXPECT_EQ(c.printed, PrintedTeamNames(5, c.team1, c.team2));
     }
 }
 

@@ -60,10 +60,11 @@ QFont font(const FontSpec& style) {
 void drawTeamNames(QPainter& p, int slot, const PrintedMatch& m) {
     const TeamNamePlaces places = TeamNameLayout(slot);
     p.setFont(font(TeamNameFont(slot)));
+    const auto printed = PrintedTeamNames(slot, m.team1.toStdString(), m.team2.toStdString());
     p.drawText(toQRect(places.first), Qt::AlignRight | Qt::AlignVCenter,
-               QString::fromStdString(PrintedTeamName(slot, m.team1.toStdString())));
+               QString::fromStdString(printed.first));
     p.drawText(toQRect(places.second), Qt::AlignLeft | Qt::AlignVCenter,
-               QString::fromStdString(PrintedTeamName(slot, m.team2.toStdString())));
+               QString::fromStdString(printed.second));
 }
 
 std::map<int, PrintedMatch> readMatches(const QString& path) {

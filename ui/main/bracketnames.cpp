@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/boardlayout.h"
+#include "core/matchrules.h"
 #include "core/teamname.h"
 #include "ui/windows.h"
 
@@ -65,14 +66,14 @@ std::optional<QPixmap> BracketNames::update(const MatchTable& matches) {
     for (int i = 0; i < kSlots; ++i) {
         const int slot = kFirstSlot + i;
         const TeamNamePlaces places = TeamNameLayout(slot);
+        const auto printed = PrintedTeamNames(slot, m_printed[2 * i], m_printed[2 * i + 1]);
         for (int side = 0; side < 2; ++side) {
-            const std::string& team = m_printed[2 * i + side];
-            if (team.empty()) continue;
+            if (m_printed[2 * i + side].empty()) continue;
             const Rect& place = side == 0 ? places.first : places.second;
             p.drawImage(
                 place.x, place.y,
                 NameTile(place, side == 0 ? Qt::AlignRight : Qt::AlignLeft, TeamNameFont(slot),
-                         QString::fromStdString(PrintedTeamName(slot, team)),
+                         QString::fromStdString(side == 0 ? printed.first : printed.second),
                          picture.devicePixelRatio()));
         }
     }
