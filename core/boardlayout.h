@@ -31,6 +31,13 @@ inline constexpr int kCellWidth = 33, kCellHeight = 16, kScoreSize = 17;
 // A block's frame: it starts this far left of its date column.
 inline constexpr int kBlockWidth = 236, kBlockDateInset = 48;
 inline constexpr Rect kFinalBlock{582, 574, 246, 94};
+// The final's first team where its name is too long for the place beside its score box: the
+// free line between the kick-off cells and the score boxes.
+inline constexpr Rect kFinalFirstNameLine{588, 622, 236, 17};
+
+// The title and the line under it.
+inline constexpr Rect kTitleLine{0, 4, kBoardWidth, 24};
+inline constexpr Rect kSubtitleLine{0, 24, kBoardWidth, 16};
 
 // The board's controls outside the match slots.
 inline constexpr Rect kGroupLetterPatch{810, 291, 13, 12};  // the "H" on the eighth group's bar
