@@ -56,4 +56,14 @@ TeamNamePlaces TeamNameLayout(int slot) {
             {secondLeft, g.date.y, blockRight - 4 - secondLeft, kNameHeight}};
 }
 
+Rect SlotRowArea(int slot) {
+    const SlotGeometry g = SlotLayout(slot);
+    if (slot == 63) {
+        const int top = g.date.y - 2, bottom = g.score1.y + kScoreSize + 1;
+        return {kFinalBlock.x + 3, top, kFinalBlock.width - 6, bottom - top};
+    }
+    const int blockLeft = g.date.x - kBlockDateInset;
+    return {blockLeft + 2, g.date.y - 1, kBlockWidth - 4, kScoreSize + 2};
+}
+
 }  // namespace calvora

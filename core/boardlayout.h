@@ -60,4 +60,9 @@ struct TeamNamePlaces {
 
 TeamNamePlaces TeamNameLayout(int slot);
 
+// The whole row of a slot as the artwork prints it, from the match number to the second team's
+// name, inside its block's outline and one pixel clear of the rows above and below; the final's
+// is the inside of its block under the title bar.
+Rect SlotRowArea(int slot);
+
 }  // namespace calvora

@@ -19,9 +19,12 @@
 #include "core/teamname.h"
 #include "tests/feededit.h"
 #include "tests/windowtestbase.h"
-#include "ui/main/bracketnames.h"
+#include "ui/main/printedboard.h"
 
 namespace calvora {
+
+// Match 49, the first of the round of 16: the slots whose picture prints placeholders.
+inline constexpr int kFirstKnockoutSlot = 48;
 
 using Teams = std::map<int, std::pair<const char*, const char*>>;
 
@@ -80,7 +83,7 @@ constexpr double kMeanJpegNoise = 8.0;
 inline void ExpectAsDrawnByTheTool(const QImage& board, const QImage& drawing,
                                    const QImage& artwork, const Teams& teams, int ratio) {
     ASSERT_EQ(board.size(), drawing.size());
-    for (int slot = BracketNames::kFirstSlot; slot < kSlotCount; ++slot) {
+    for (int slot = kFirstKnockoutSlot; slot < kSlotCount; ++slot) {
         const TeamNamePlaces places = TeamNameLayout(slot);
         const auto match = teams.find(slot + 1);
         for (int side = 0; side < 2; ++side) {

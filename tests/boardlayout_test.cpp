@@ -106,5 +106,45 @@ TEST(BoardLayout, SampleFeedsPutEachGroupsMatchesInItsBlock) {
     EXPECT_EQ(groups, 8);
 }
 
+bool inside(const Rect& inner, const Rect& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y &&
+           inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+}
+
+// The followed team's frame goes around the whole row: number, cells and both names.
+TEST(BoardLayout, ASlotsRowHoldsItsNumberCellsAndBothNames) {
+    for (const BoardBlock& b : BoardBlocks()) {
+        const int blockLeft = b.dateX - kBlockDateInset;
+        for (std::size_t row = 0; row < b.matches.size(); ++row) {
+            const int slot = b.matches[row] - 1;
+            SCOPED_TRACE(slot);
+            const Rect area = SlotRowArea(slot);
+            const SlotGeometry g = SlotLayout(slot);
+            const TeamNamePlaces names = TeamNameLayout(slot);
+            // The number is printed from 4 pixels inside the block.
+            const Rect number{blockLeft + 4, g.date.y, 40, 16};
+            for (const Rect& r : {number, g.date, g.time, g.score1, g.score2, names.first,
+                                  names.second}) {
+                EXPECT_TRUE(inside(r, area));
+            }
+            // Inside the block's outline, and clear of the next row's.
+            EXPECT_GT(area.x, blockLeft);
+            EXPECT_LT(area.x + area.width, blockLeft + kBlockWidth);
+            if (row + 1 < b.matches.size()) {
+                EXPECT_FALSE(overlap(area, SlotRowArea(b.matches[row + 1] - 1)));
+            }
+        }
+    }
+    const Rect final = SlotRowArea(63);
+    const SlotGeometry g = SlotLayout(63);
+    const TeamNamePlaces names = TeamNameLayout(63);
+    for (const Rect& r : {g.date, g.time, g.score1, g.score2, names.first, names.second,
+                          kFinalFirstNameLine}) {
+        EXPECT_TRUE(inside(r, final));
+    }
+    EXPECT_TRUE(inside(final, kFinalBlock));
+}
+
 }  // namespace
 }  // namespace calvora

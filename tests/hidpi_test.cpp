@@ -136,7 +136,7 @@ TEST_F(HiDpiTest, AUsersPictureIsShownAsItIs) {
         EXPECT_EQ(picture.size(), QSize(kBoardWidth, kBoardHeight));
         EXPECT_TRUE(rgb32(picture.toImage()) == rgb32(QImage(artworkPath())));
         // Nothing printed over it either.
-        EXPECT_EQ("", w->bracketNames().printed(48, 0));
+        EXPECT_EQ("", w->printedBoard().printed(48, 0));
     }
 }
 
@@ -144,7 +144,7 @@ TEST_F(HiDpiTest, KnockoutNamesArePrintedAtTwiceThePixelsAsTheToolDrawsThem) {
     const QByteArray feed = sampleWithTeams(kKnockout);
     serve(feed);
     auto w = synchronisedWindow();
-    EXPECT_EQ("Valdoria", w->bracketNames().printed(48, 0));
+    EXPECT_EQ("Valdoria", w->printedBoard().printed(48, 0));
     const QPixmap picture = shown(*w);
     ASSERT_EQ(picture.devicePixelRatio(), kRatio);
     ASSERT_EQ(picture.size(), kSharpSize);

@@ -73,6 +73,7 @@ void drawTeamNames(QPainter& p, int slot, const SlotPrint& s) {
             drawFittedName(p, toQRect(kFinalFirstNameLine), Qt::AlignLeft, first);
         }
         drawFittedName(p, toQRect(places.second), Qt::AlignLeft, second);
+        p.setFont(font(kFinalTeamNameFont));  // the dash between the score boxes is drawn in it
         return;
     }
     p.setFont(font(TeamNameFont(slot)));

@@ -104,7 +104,7 @@ FileOutcome FrmMain::load() {
                 .toStdString());
     }
     m_board->showArtwork(std::move(artwork).value());
-    m_bracket.setArtwork(m_board->Picture1->pixmap(), std::move(origin));
+    m_printed.setArtwork(m_board->Picture1->pixmap(), std::move(origin));
 
     // Lets the board settle before the first show. The window is still hidden and the timer
     // not armed, so none of the board's own handlers can run here.
@@ -205,7 +205,7 @@ void FrmMain::onMatchesLoaded(bool ok) {
         }
         m_navigation->nameSlots(matchNodes, markFollowedTeam());
         if (m_notices) m_notices->boardFilled(before, matchNodes);
-        if (std::optional<QPixmap> picture = m_bracket.update(matchNodes)) {
+        if (std::optional<QPixmap> picture = m_printed.update(matchNodes)) {
             m_board->Picture1->setPixmap(*picture);
         }
         if (m_form1 && m_detailsSlot >= 0) showDetailsOf(m_detailsSlot);

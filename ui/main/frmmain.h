@@ -20,7 +20,7 @@
 #include "ui/main/boardmenu.h"
 #include "ui/main/boardnavigation.h"
 #include "ui/main/boardwidgets.h"
-#include "ui/main/bracketnames.h"
+#include "ui/main/printedboard.h"
 #include "ui/main/calendarsave.h"
 #include "ui/main/feedserverdialog.h"
 #include "ui/main/resultnotices.h"
@@ -99,7 +99,7 @@ class FrmMain : public QWidget {
     QLabel* picture() const { return m_board->Picture1; }
     // Null where the board fits on the screen.
     QScrollArea* boardScroll() const { return m_scroll; }
-    const BracketNames& bracketNames() const { return m_bracket; }
+    const PrintedBoard& printedBoard() const { return m_printed; }
     QTimer* syncTimer() { return &Timer1; }
     QTimer* refreshTimer() { return &m_refreshTimer; }
     // The frames around the followed team's slots; null when the board follows no team.
@@ -133,7 +133,7 @@ class FrmMain : public QWidget {
     std::unique_ptr<BoardWidgets> m_board;
     BoardNavigation* m_navigation = nullptr;
     QScrollArea* m_scroll = nullptr;  // only where the screen is too small for the board
-    BracketNames m_bracket;
+    PrintedBoard m_printed;
     QTimer Timer1;
     QTimer m_refreshTimer;
     StatusLineFeed* m_feed = nullptr;

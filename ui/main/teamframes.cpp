@@ -10,15 +10,11 @@ namespace calvora {
 
 namespace {
 
-// Around all four cells of the slot, one pixel clear of them above and below so that the
-// frames of neighbouring rows (20 pixels apart) never touch.
+// Around the whole row, number to second team, so the team's own name is inside its frame
+// whichever side it plays on.
 QRect frameAround(int slot) {
-    const SlotGeometry g = SlotLayout(slot);
-    QRect area;
-    for (const Rect& r : {g.date, g.time, g.score1, g.score2}) {
-        area |= QRect(r.x, r.y, r.width, r.height);
-    }
-    return area.adjusted(-3, -1, 3, 1);
+    const Rect r = SlotRowArea(slot);
+    return QRect(r.x, r.y, r.width, r.height);
 }
 
 }  // namespace
