@@ -4,6 +4,7 @@
 
 #include <QFrame>
 
+#include "core/boardlayout.h"
 #include "core/boardstyle.h"
 #include "tests/feededit.h"
 #include "tests/windowtestbase.h"
@@ -43,6 +44,11 @@ TEST_F(FollowTeamTest, FramesTheTeamsSlotsInTheBoardsInk) {
         for (BoardLabel* cell :
              {w->dateCell(k), w->timeCell(k), w->firstScoreBox(k), w->secondScoreBox(k)}) {
             EXPECT_TRUE(around.adjusted(1, 1, -1, -1).contains(cell->geometry()));
+        }
+        // The whole row: the team's name is inside the frame on either side.
+        const TeamNamePlaces names = TeamNameLayout(k);
+        for (const Rect& name : {names.first, names.second}) {
+            EXPECT_TRUE(around.contains(QRect(name.x, name.y, name.width, name.height)));
         }
         for (const QPoint corner : {around.topLeft(), around.bottomRight()}) {
             EXPECT_EQ(board.pixelColor(corner), ToQColor(kBarText));
