@@ -48,7 +48,9 @@ TEST_F(AccessibilityTest, TheBoardIsAFrameAndEachSlotsStopAButton) {
             EXPECT_TRUE(of(cell)->actionInterface()->actionNames().isEmpty());
         }
     }
+    // A push button's press is Qt's animated click, which lands a moment later.
     of(w->timeCell(16))->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(details.wait(2000));
     ASSERT_EQ(details.count(), 1);
     EXPECT_EQ(details.value(0).value(0).toInt(), 16);
     EXPECT_EQ(w->detailsWindow()->windowTitle(), "Match Number : 17");

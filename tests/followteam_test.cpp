@@ -41,8 +41,8 @@ TEST_F(FollowTeamTest, FramesTheTeamsSlotsInTheBoardsInk) {
         const QFrame* frame = w->teamFrames()->frame(k);
         const QRect around = frame->geometry();
         // Around all four cells, touching none of them.
-        for (BoardLabel* cell :
-             {w->dateCell(k), w->timeCell(k), w->firstScoreBox(k), w->secondScoreBox(k)}) {
+        for (QWidget* cell : std::initializer_list<QWidget*>{
+                 w->dateCell(k), w->timeCell(k), w->firstScoreBox(k), w->secondScoreBox(k)}) {
             EXPECT_TRUE(around.adjusted(1, 1, -1, -1).contains(cell->geometry()));
         }
         // The whole row: the team's name is inside the frame on either side.

@@ -19,7 +19,7 @@ namespace {
 
 using MainWindowTest = WindowTest;
 
-void expectLabel(QLabel* label, QRect geometry, const char* family, qreal points, bool bold) {
+void expectLabel(QWidget* label, QRect geometry, const char* family, qreal points, bool bold) {
     SCOPED_TRACE(label->objectName().toStdString());
     EXPECT_EQ(label->geometry(), geometry);
     EXPECT_EQ(label->font().family().toLower(), QString::fromLatin1(family).toLower());
@@ -27,17 +27,18 @@ void expectLabel(QLabel* label, QRect geometry, const char* family, qreal points
     EXPECT_EQ(label->font().bold(), bold);
 }
 
-QColor background(QLabel* label) {
+QColor background(QWidget* label) {
     return label->palette().color(QPalette::Window);
 }
-QColor text(QLabel* label) {
+QColor text(QWidget* label) {
     return label->palette().color(QPalette::WindowText);
 }
-// Whether the label paints its background (board labels do it themselves).
-bool opaque(QLabel* label) {
+// Whether the label paints its background (board labels do it themselves; a stop always does).
+bool opaque(QWidget* label) {
     if (auto* boardLabel = qobject_cast<BoardLabel*>(label)) {
         return boardLabel->isFilled() && !label->autoFillBackground();
     }
+    if (qobject_cast<BoardStop*>(label)) return !label->autoFillBackground();
     return label->autoFillBackground();
 }
 
@@ -101,14 +102,18 @@ TEST_F(MainWindowTest, BoardIsBuiltInTheLooksItKeeps) {
         expectLabel(w.timeCell(slot), qrect(g.time), "Arial", 8.25, true);
         expectLabel(w.firstScoreBox(slot), qrect(g.score1), "verdana", 7, true);
         expectLabel(w.secondScoreBox(slot), qrect(g.score2), "verdana", 7, true);
-        for (QLabel* cell : {(QLabel*)w.dateCell(slot), (QLabel*)w.timeCell(slot)}) {
+        QLabel* date = w.dateCell(slot);
+        BoardStop* time = w.timeCell(slot);
+        for (QWidget* cell : {static_cast<QWidget*>(date), static_cast<QWidget*>(time)}) {
             EXPECT_EQ(background(cell), board);
             EXPECT_TRUE(opaque(cell));
-            EXPECT_EQ(cell->frameShape(), QFrame::NoFrame);
-            EXPECT_EQ(cell->alignment(), Qt::AlignCenter);
-            EXPECT_TRUE(cell->text().isEmpty());
             EXPECT_EQ(cell->parentWidget(), w.picture());
         }
+        EXPECT_EQ(date->frameShape(), QFrame::NoFrame);
+        EXPECT_EQ(date->alignment(), Qt::AlignCenter);
+        EXPECT_TRUE(date->text().isEmpty());
+        EXPECT_FALSE(time->isBordered());
+        EXPECT_TRUE(time->text().isEmpty());
         for (QLabel* box : {(QLabel*)w.firstScoreBox(slot), (QLabel*)w.secondScoreBox(slot)}) {
             EXPECT_EQ(background(box), white);
             EXPECT_EQ(text(box), QColor(0, 0, 0));
@@ -127,11 +132,11 @@ TEST_F(MainWindowTest, BoardIsBuiltInTheLooksItKeeps) {
     EXPECT_EQ(text(patch), QColor(63, 36, 0));
     EXPECT_TRUE(opaque(patch));
 
-    QLabel* button = w.pointsTableButton();
+    BoardStop* button = w.pointsTableButton();
     expectLabel(button, {343, 637, 104, 40}, "Arial", 8.25, true);
     EXPECT_EQ(button->text().split('\n'), QStringList({"", "Points Table"}));
     EXPECT_EQ(background(button), QColor(255, 116, 0));
-    EXPECT_EQ(button->frameShape(), QFrame::Box);
+    EXPECT_TRUE(button->isBordered());
     EXPECT_EQ(button->toolTip(), "Click here to view the current Point Table");
 
     QLabel* instruction = w.instructionText();

@@ -48,8 +48,9 @@ TEST_F(ScreenReaderTest, HearsEachSlotAndPressesPointsTable) {
     QAccessibleActionInterface* actions = button->actionInterface();
     ASSERT_NE(actions, nullptr);
     ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    // A push button's press is Qt's animated click, which lands a moment later.
     actions->doAction(QAccessibleActionInterface::pressAction());
-    EXPECT_NE(w->pointsWindow(), nullptr);
+    QTRY_VERIFY(w->pointsWindow() != nullptr);
 
     // Before any feed, a slot says its number.
     FrmMain empty(settings());

@@ -221,8 +221,7 @@ void ShowOver(QWidget* window, QWidget* owner) {
 }
 
 bool ClosesToolWindow(const QKeyEvent* event) {
-    return (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) ||
-           (event->key() == Qt::Key_W && event->modifiers() == Qt::ControlModifier);
+    return event->key() == Qt::Key_W && event->modifiers() == Qt::ControlModifier;
 }
 
 }  // namespace calvora

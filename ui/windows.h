@@ -57,7 +57,8 @@ void MakeMainWindow(QWidget* window);
 void MakeToolWindow(QWidget* window);
 void ShowOver(QWidget* window, QWidget* owner);
 
-// Esc or Ctrl+W: what closes the details and points table windows.
+// Ctrl+W: what closes the details and points table windows besides Esc, which closes them as
+// the dialogs they are.
 bool ClosesToolWindow(const QKeyEvent* event);
 
 }  // namespace calvora

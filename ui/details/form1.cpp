@@ -2,14 +2,12 @@
 
 #include <QKeyEvent>
 
-#include "ui/windowroles.h"
 #include "ui/windows.h"
 
 namespace calvora {
 
-Form1::Form1(QWidget* parent) : QWidget(parent) {
+Form1::Form1(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form1"));
-    ExposeWindowRoles();
     MakeToolWindow(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(248, 442);
@@ -40,7 +38,7 @@ void Form1::keyPressEvent(QKeyEvent* event) {
         close();
         return;
     }
-    QWidget::keyPressEvent(event);
+    QDialog::keyPressEvent(event);
 }
 
 void Form1::showDetails(const QString& text, const QString& caption) {

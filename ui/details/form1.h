@@ -1,14 +1,15 @@
 #pragma once
 
-#include <QWidget>
+#include <QDialog>
 
 #include "ui/details/detailslabel.h"
 
 namespace calvora {
 
 // The match details window: one label with the details text of the match clicked last, which
-// has the keyboard focus. Created on first use and discarded when the user closes it.
-class Form1 : public QWidget {
+// has the keyboard focus. Created on first use and discarded when the user closes it. A dialog
+// without buttons: a screen reader hears a dialog, and Esc closes it.
+class Form1 : public QDialog {
     Q_OBJECT
   public:
     explicit Form1(QWidget* parent = nullptr);

@@ -5,12 +5,12 @@
 
 namespace calvora {
 
-// A label of the board that answers a click of the left mouse button, and shows a focus frame
-// while it has the keyboard focus.
+// A label of the board, which the score boxes and the credit line make answer a click of the
+// left mouse button. Never a keyboard stop: those are BoardStop's.
 class BoardLabel : public QLabel {
     Q_OBJECT
   public:
-    explicit BoardLabel(QWidget* parent = nullptr);
+    using QLabel::QLabel;
 
     // Fills its own background with the palette's window colour. Not autoFillBackground: Qt
     // cuts every opaque child out of the picture's paint region, and painting the artwork
@@ -28,12 +28,6 @@ class BoardLabel : public QLabel {
         if (m_click) m_click();
     }
 
-    // Whether a screen reader is told this label is a push button, which its press action
-    // clicks; otherwise it is plain text. To be set before the label is shown: screen readers
-    // keep the role they first hear.
-    void setActsAsButton(bool button) { m_button = button; }
-    bool actsAsButton() const { return m_button; }
-
   protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -41,15 +35,7 @@ class BoardLabel : public QLabel {
 
   private:
     bool m_filled = false;
-    bool m_button = false;
     std::function<void()> m_click;
-};
-
-// A board label that is always a push button to a screen reader: the Points Table button.
-class PushLabel : public BoardLabel {
-    Q_OBJECT
-  public:
-    explicit PushLabel(QWidget* parent = nullptr);
 };
 
 }  // namespace calvora

@@ -16,10 +16,6 @@ bool moves(int key) {
            key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
 }
 
-bool activates(int key) {
-    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
-}
-
 }  // namespace
 
 BoardNavigation::BoardNavigation(const BoardWidgets& board, QObject* parent)
@@ -47,24 +43,16 @@ void BoardNavigation::makeStops() {
         previous = stop;
     }
     m_board.Label5->setFocusPolicy(Qt::TabFocus);
-    m_board.Label5->installEventFilter(this);
     QWidget::setTabOrder(previous, m_board.Label5);
 }
 
 bool BoardNavigation::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
-    if (watched == m_board.Label5 && activates(key)) {
-        m_board.Label5->click();
-        return true;
-    }
     const auto at = std::find(m_board.lblTime.begin(), m_board.lblTime.end(), watched);
     if (at == m_board.lblTime.end()) return QObject::eventFilter(watched, event);
     const int slot = static_cast<int>(at - m_board.lblTime.begin());
-    if (activates(key)) {
-        m_board.lblTime[slot]->click();
-        return true;
-    }
+    // The arrows move on the board, not through the buttons' own order.
     if (moves(key) && key != Qt::Key_Tab && key != Qt::Key_Backtab) {
         moveFocus(slot, key);
         return true;

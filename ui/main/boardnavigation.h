@@ -15,7 +15,7 @@ class BoardWidgets;
 // board never shows a focus frame.
 class BoardNavigation : public QObject {
   public:
-    // Return, Enter or Space on a stop presses it, as a click does.
+    // Return, Enter or Space on a stop presses it, as on any push button.
     BoardNavigation(const BoardWidgets& board, QObject* parent);
 
     // A key that reached the window while nothing on the board has the focus. A key that moves

@@ -1,6 +1,7 @@
 #include "ui/main/boardwidgets.h"
 
 #include <QPixmap>
+#include <cstring>
 #include <optional>
 
 #include "core/boardlayout.h"
@@ -10,16 +11,21 @@ namespace calvora {
 
 namespace {
 
-// Opaque when a background is given, transparent otherwise.
-void setColours(BoardLabel* label, std::optional<QColor> background, QColor text) {
+// Opaque when a background is given, transparent otherwise; a stop is always opaque.
+void setColours(QWidget* label, std::optional<QColor> background, QColor text) {
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, text);
     if (background) palette.setColor(QPalette::Window, *background);
     label->setPalette(palette);
-    label->setFilled(background.has_value());
+    if (auto* plain = qobject_cast<BoardLabel*>(label)) plain->setFilled(background.has_value());
 }
 
-void setFlatBorder(QLabel* label) {
+void setFlatBorder(QWidget* cell) {
+    if (auto* stop = qobject_cast<BoardStop*>(cell)) {
+        stop->setBordered(true);
+        return;
+    }
+    auto* label = static_cast<QLabel*>(cell);
     label->setFrameStyle(QFrame::Box | QFrame::Plain);
     label->setLineWidth(1);
 }
@@ -57,34 +63,43 @@ BoardWidgets::BoardWidgets(QWidget* window, qreal logicalDpi, Actions actions) {
     Picture1->setAutoFillBackground(true);
     Picture1->setFont(FixScreenScale(Picture1->font(), logicalDpi));
 
-    auto makeLabel = [this](const QString& name, const Rect& r, bool pushButton = false) {
-        BoardLabel* label = pushButton ? new PushLabel(Picture1) : new BoardLabel(Picture1);
-        label->setObjectName(name);
-        label->setGeometry(toQRect(r));
-        // Scores are feed texts: shown as written, never as markup.
-        label->setTextFormat(Qt::PlainText);
-        return label;
+    // Labels show plain text, stops too: scores are feed texts, shown as written, never as
+    // markup. The stops lay their text out centred, as the labels they sit among.
+    auto makeCell = [this](const QString& name, const Rect& r, bool stop) -> QWidget* {
+        QWidget* cell = nullptr;
+        if (stop) {
+            cell = new BoardStop(Picture1);
+        } else {
+            auto* label = new BoardLabel(Picture1);
+            label->setTextFormat(Qt::PlainText);
+            cell = label;
+        }
+        cell->setObjectName(name);
+        cell->setGeometry(toQRect(r));
+        return cell;
     };
 
     // The four cells of a slot. The date and time cells blank out, on the artwork's own ground,
     // the UTC date and time it prints; the score boxes are white and framed. The score boxes and
     // time cells open the slot's details.
-    using Cells = std::array<BoardLabel*, kSlotCount>;
+    // The time cell is the slot's keyboard stop.
     const struct {
-        Cells BoardWidgets::*cells;
+        std::function<void(int slot, QWidget* cell)> keep;
         const char* name;
         Rect SlotGeometry::*geometry;
         const char* description;
         bool scoreBox;
         bool opensDetails;
+        bool stop;
     } cellKinds[] = {
-        {&BoardWidgets::lblDate, "lblDate", &SlotGeometry::date, "Match %1 date", false, false},
-        {&BoardWidgets::lblTime, "lblTime", &SlotGeometry::time, "Match %1 kick-off time", false,
-         true},
-        {&BoardWidgets::Label2, "Label2", &SlotGeometry::score1, "Match %1 first team's score",
-         true, true},
-        {&BoardWidgets::Label3, "Label3", &SlotGeometry::score2, "Match %1 second team's score",
-         true, true},
+        {[this](int k, QWidget* c) { lblDate[k] = static_cast<BoardLabel*>(c); }, "lblDate",
+         &SlotGeometry::date, "Match %1 date", false, false, false},
+        {[this](int k, QWidget* c) { lblTime[k] = static_cast<BoardStop*>(c); }, "lblTime",
+         &SlotGeometry::time, "Match %1 kick-off time", false, true, true},
+        {[this](int k, QWidget* c) { Label2[k] = static_cast<BoardLabel*>(c); }, "Label2",
+         &SlotGeometry::score1, "Match %1 first team's score", true, true, false},
+        {[this](int k, QWidget* c) { Label3[k] = static_cast<BoardLabel*>(c); }, "Label3",
+         &SlotGeometry::score2, "Match %1 second team's score", true, true, false},
     };
     // One font and one palette for all the cells of a kind, rather than one built for each; the
     // date and time cells take the picture's own.
@@ -95,16 +110,15 @@ BoardWidgets::BoardWidgets(QWidget* window, qreal logicalDpi, Actions actions) {
     boxColours.setColor(QPalette::Window, white);
     for (const auto& kind : cellKinds) {
         for (int k = 0; k < kSlotCount; ++k) {
-            BoardLabel* cell =
-                makeLabel(QStringLiteral("%1[%2]").arg(QLatin1String(kind.name)).arg(k),
-                          SlotLayout(k).*kind.geometry);
-            (this->*kind.cells)[k] = cell;
-            // The time cell is the slot's keyboard stop. Set before anything tells a screen
-            // reader about the cell, which keeps the role it first hears.
-            cell->setActsAsButton(kind.cells == &BoardWidgets::lblTime);
+            QWidget* cell =
+                makeCell(QStringLiteral("%1[%2]").arg(QLatin1String(kind.name)).arg(k),
+                         SlotLayout(k).*kind.geometry, kind.stop);
+            kind.keep(k, cell);
             cell->setAccessibleDescription(QString::fromLatin1(kind.description).arg(k + 1));
-            cell->setAlignment(Qt::AlignCenter);
-            cell->setFilled(true);
+            if (auto* label = qobject_cast<BoardLabel*>(cell)) {
+                label->setAlignment(Qt::AlignCenter);
+                label->setFilled(true);
+            }
             if (kind.scoreBox) {
                 cell->setFont(scoreFont);
                 cell->setPalette(boxColours);
@@ -114,13 +128,18 @@ BoardWidgets::BoardWidgets(QWidget* window, qreal logicalDpi, Actions actions) {
             }
             if (kind.opensDetails) {
                 cell->setCursor(Qt::PointingHandCursor);
-                cell->onClick([open = actions.openDetails, k] { open(k); });
+                const auto open = [open = actions.openDetails, k] { open(k); };
+                if (auto* stop = qobject_cast<BoardStop*>(cell)) {
+                    QObject::connect(stop, &QAbstractButton::clicked, stop, open);
+                } else {
+                    static_cast<BoardLabel*>(cell)->onClick(open);
+                }
             }
         }
     }
 
     const struct {
-        BoardLabel* BoardWidgets::*label;
+        std::function<void(QWidget*)> keep;
         const char* name;
         Rect geometry;
         std::optional<FontSpec> font;  // the picture's when none
@@ -130,28 +149,32 @@ BoardWidgets::BoardWidgets(QWidget* window, qreal logicalDpi, Actions actions) {
         bool border;
         const char* text;
     } singles[] = {
-        {&BoardWidgets::Label6, "Label6", kGroupLetterPatch, kCellFont,
+        {[this](QWidget* w) { Label6 = static_cast<BoardLabel*>(w); }, "Label6", kGroupLetterPatch, kCellFont,
          Qt::AlignLeft | Qt::AlignVCenter, kBarColour, kBarText, false, "H"},
         // The empty first line puts the caption in the lower half of the button.
-        {&BoardWidgets::Label5, "Label5", kPointsTableButton, kCellFont, Qt::AlignCenter,
+        {[this](QWidget* w) { Label5 = static_cast<BoardStop*>(w); }, "Label5", kPointsTableButton, kCellFont, Qt::AlignCenter,
          kButtonColour, kBlack, true, "\nPoints Table"},
-        {&BoardWidgets::Label4, "Label4", kInstructionText, kInstructionFont,
+        {[this](QWidget* w) { Label4 = static_cast<BoardLabel*>(w); }, "Label4", kInstructionText, kInstructionFont,
          Qt::AlignLeft | Qt::AlignTop, std::nullopt, kBlack, false,
          "* Click on the score boxes of each game with scores to view match details\n"
          "All times given are in your current local timezone"},
-        {&BoardWidgets::lblBr, "lblBr", kStatusLine, kStatusFont, Qt::AlignLeft | Qt::AlignTop,
+        {[this](QWidget* w) { lblBr = static_cast<BoardLabel*>(w); }, "lblBr", kStatusLine, kStatusFont, Qt::AlignLeft | Qt::AlignTop,
          std::nullopt, kStatusColour, false, ""},
-        {&BoardWidgets::Label1, "Label1", kCreditHotspot, std::nullopt,
+        {[this](QWidget* w) { Label1 = static_cast<BoardLabel*>(w); }, "Label1", kCreditHotspot, std::nullopt,
          Qt::AlignLeft | Qt::AlignVCenter, std::nullopt, kBlack, false, ""},
     };
     for (const auto& s : singles) {
-        // The Points Table button is a push button to a screen reader.
-        BoardLabel* label =
-            makeLabel(QString::fromLatin1(s.name), s.geometry, s.label == &BoardWidgets::Label5);
-        this->*s.label = label;
+        // The Points Table button is a keyboard stop, centred as the others lay out.
+        const bool stop = std::strcmp(s.name, "Label5") == 0;
+        QWidget* label = makeCell(QString::fromLatin1(s.name), s.geometry, stop);
+        s.keep(label);
         if (s.font) label->setFont(FixScreenScale(ToQFont(*s.font), logicalDpi));
-        label->setAlignment(s.alignment);
-        label->setText(QString::fromLatin1(s.text));
+        if (stop) {
+            static_cast<BoardStop*>(label)->setText(QString::fromLatin1(s.text));
+        } else {
+            static_cast<BoardLabel*>(label)->setAlignment(s.alignment);
+            static_cast<BoardLabel*>(label)->setText(QString::fromLatin1(s.text));
+        }
         setColours(label,
                    s.background ? std::optional<QColor>(ToQColor(*s.background)) : std::nullopt,
                    ToQColor(s.textColour));
@@ -160,7 +183,10 @@ BoardWidgets::BoardWidgets(QWidget* window, qreal logicalDpi, Actions actions) {
 
     Label5->setToolTip(QStringLiteral("Click here to view the current Point Table"));
     Label5->setCursor(Qt::PointingHandCursor);
-    Label5->onClick(std::move(actions.openPointsTable));
+    // Its caption starts on its second line.
+    Label5->setAccessibleName(QStringLiteral("Points Table"));
+    QObject::connect(Label5, &QAbstractButton::clicked, Label5,
+                     std::move(actions.openPointsTable));
     lblBr->setAccessibleDescription(QStringLiteral("Status"));
     Label1->setCursor(Qt::PointingHandCursor);
     Label1->setAccessibleName(QStringLiteral("Maker's home page"));
@@ -176,7 +202,8 @@ void BoardWidgets::showArtwork(QImage artwork) {
 
 void BoardWidgets::clearSlots() {
     for (int k = 0; k < kSlotCount; ++k) {
-        for (BoardLabel* cell : {lblDate[k], lblTime[k], Label2[k], Label3[k]}) cell->clear();
+        for (BoardLabel* cell : {lblDate[k], Label2[k], Label3[k]}) cell->clear();
+        lblTime[k]->setText(QString());
     }
     m_scored.fill(false);
 }

@@ -7,6 +7,7 @@
 
 #include "core/boardfill.h"
 #include "ui/main/boardlabel.h"
+#include "ui/main/boardstop.h"
 
 class QLabel;
 class QWidget;
@@ -44,10 +45,11 @@ class BoardWidgets : public BoardSink {
     void setScores(int slot, const std::string& first, const std::string& second) override;
 
     QLabel* Picture1 = nullptr;
-    std::array<BoardLabel*, kSlotCount> lblDate{}, lblTime{}, Label2{}, Label3{};
+    std::array<BoardLabel*, kSlotCount> lblDate{}, Label2{}, Label3{};
+    std::array<BoardStop*, kSlotCount> lblTime{};  // each slot's keyboard stop
     BoardLabel* Label1 = nullptr;  // the credit hotspot
     BoardLabel* Label4 = nullptr;  // the instruction text
-    BoardLabel* Label5 = nullptr;  // Points Table, a PushLabel
+    BoardStop* Label5 = nullptr;   // Points Table
     BoardLabel* Label6 = nullptr;  // the group letter patch
     BoardLabel* lblBr = nullptr;   // the status line
 

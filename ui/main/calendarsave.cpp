@@ -2,10 +2,10 @@
 
 #include <QDir>
 #include <QFileDialog>
-#include <QMessageBox>
 #include <QStandardPaths>
 
 #include "ui/main/calendarcommand.h"
+#include "ui/messages.h"
 
 namespace calvora {
 
@@ -14,11 +14,7 @@ namespace {
 constexpr const char* kDefaultName = "calvora.ics";
 
 void tell(QWidget* window, const QString& text) {
-    // Not modal to the program: the board goes on refreshing behind it.
-    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Calvora"), text,
-                                QMessageBox::Ok, window);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
+    ShowMessage(window, QStringLiteral("Calvora"), text);
 }
 
 QString suggestedFile() {

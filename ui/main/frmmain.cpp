@@ -1,5 +1,6 @@
 #include "ui/main/frmmain.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -22,7 +23,6 @@
 #include "ui/logging.h"
 #include "ui/main/boardpicture.h"
 #include "ui/statustexts.h"
-#include "ui/windowroles.h"
 #include "ui/windows.h"
 
 namespace calvora {
@@ -32,12 +32,29 @@ namespace {
 constexpr short kArtworkResource = 101;
 constexpr const char* kArtworkFile = "kelinterface.jpg";
 
+// The board is a plain widget, which a screen reader would hear as a filler: with nothing said
+// when it opens. It is the program's window.
+QAccessibleInterface* windowFactory(const QString& key, QObject* object) {
+    if (key == QLatin1String(FrmMain::staticMetaObject.className()) && object->isWidgetType()) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    }
+    return nullptr;
+}
+
+void TellScreenReadersItIsAWindow() {
+    static const bool installed = [] {
+        QAccessible::installFactory(windowFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
 }  // namespace
 
 FrmMain::FrmMain(MainWindowSettings settings, QWidget* parent)
     : QWidget(parent), m_settings(std::move(settings)) {
     setObjectName(QStringLiteral("frmMain"));
-    ExposeWindowRoles();
+    TellScreenReadersItIsAWindow();
     setWindowTitle(QStringLiteral("Calvora"));
     MakeMainWindow(this);
     setFixedSize(kOuterWidth, kOuterHeight);

@@ -88,12 +88,12 @@ class FrmMain : public QWidget {
 
     // The board's controls, for the windows and tests that need them.
     BoardLabel* dateCell(int k) const { return m_board->lblDate.at(k); }
-    BoardLabel* timeCell(int k) const { return m_board->lblTime.at(k); }
+    BoardStop* timeCell(int k) const { return m_board->lblTime.at(k); }
     BoardLabel* firstScoreBox(int k) const { return m_board->Label2.at(k); }
     BoardLabel* secondScoreBox(int k) const { return m_board->Label3.at(k); }
     BoardLabel* creditHotspot() const { return m_board->Label1; }
     QLabel* instructionText() const { return m_board->Label4; }
-    BoardLabel* pointsTableButton() const { return m_board->Label5; }
+    BoardStop* pointsTableButton() const { return m_board->Label5; }
     QLabel* groupLetterPatch() const { return m_board->Label6; }
     QLabel* statusLine() const { return m_board->lblBr; }
     QLabel* picture() const { return m_board->Picture1; }

@@ -2,13 +2,12 @@
 
 #include <QDir>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QUrl>
 
 #include "core/pointspage.h"
 #include "platform/programfiles.h"
 #include "ui/statustexts.h"
-#include "ui/windowroles.h"
+#include "ui/messages.h"
 #include "ui/windows.h"
 
 namespace calvora {
@@ -20,9 +19,8 @@ constexpr const char* kPageFile = "out.html";
 }  // namespace
 
 Form2::Form2(PointsWindowSettings settings, QWidget* parent)
-    : QWidget(parent), m_settings(std::move(settings)) {
+    : QDialog(parent), m_settings(std::move(settings)) {
     setObjectName(QStringLiteral("Form2"));
-    ExposeWindowRoles();
     setWindowTitle(QStringLiteral("Points Table"));
     MakeToolWindow(this);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -83,7 +81,7 @@ void Form2::keyPressEvent(QKeyEvent* event) {
         close();
         return;
     }
-    QWidget::keyPressEvent(event);
+    QDialog::keyPressEvent(event);
 }
 
 void Form2::showpoints() {
@@ -133,12 +131,7 @@ void Form2::reportProblem(const QString& message, const char* statusText) {
     lblBr->setText(QString::fromLatin1(statusText));
     lblBr->setToolTip(message);
     emit problemReported(message);
-    // Not modal: the board and this window stay usable while the message is up.
-    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Points Table"), message,
-                                QMessageBox::Ok, this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setModal(false);
-    box->show();
+    ShowMessage(this, QStringLiteral("Points Table"), message);
     emit built(false);
 }
 

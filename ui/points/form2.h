@@ -4,7 +4,7 @@
 #include <QString>
 #include <QTimer>
 #include <QUrl>
-#include <QWidget>
+#include <QDialog>
 #include <memory>
 
 #include "core/feeddocument.h"
@@ -24,8 +24,8 @@ struct PointsWindowSettings {
 
 // The points table window. A second (the build delay) after it is created it loads the teams feed,
 // writes the standings page to out.html and shows that file; closing it discards the window and its
-// build.
-class Form2 : public QWidget {
+// build. A dialog without buttons: a screen reader hears a dialog, and Esc closes it.
+class Form2 : public QDialog {
     Q_OBJECT
   public:
     explicit Form2(PointsWindowSettings settings, QWidget* parent = nullptr);
