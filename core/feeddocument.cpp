@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "core/utf8.h"
+
 namespace calvora {
 
 namespace {
@@ -104,47 +106,6 @@ std::string LineAndColumn(std::string_view text, std::ptrdiff_t offset) {
     }
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
-
-namespace {
-
-// Where the first byte lies that does not belong to a well-formed UTF-8 sequence (overlong forms,
-// surrogates and code points past U+10FFFF included); npos when there is none.
-std::size_t FirstInvalidUtf8(std::string_view text) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-    while (i < n) {
-        const unsigned char lead = bytes[i];
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t length = 0;
-        unsigned char low = 0x80, high = 0xBF;  // the second byte's range
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0) low = 0xA0;
-            if (lead == 0xED) high = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            if (lead == 0xF0) low = 0x90;
-            if (lead == 0xF4) high = 0x8F;
-        } else {
-            return i;
-        }
-        if (i + length > n) return i;
-        if (bytes[i + 1] < low || bytes[i + 1] > high) return i;
-        for (std::size_t k = 2; k < length; ++k) {
-            if (bytes[i + k] < 0x80 || bytes[i + k] > 0xBF) return i;
-        }
-        i += length;
-    }
-    return std::string_view::npos;
-}
-
-}  // namespace
 
 ParseOutcome FeedDocument::parse(std::string_view bytes) {
     m_loaded = false;
