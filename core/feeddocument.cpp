@@ -92,6 +92,52 @@ void FeedRecord::findChildren(const char* const* names, std::size_t count,
     }
 }
 
+std::string DeclaredEncoding(std::string_view bytes) {
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    if (bytes.substr(0, 6) != "<?xml " && bytes.substr(0, 6) != "<?xml\t" &&
+        bytes.substr(0, 6) != "<?xml\n" && bytes.substr(0, 6) != "<?xml\r") {
+        return {};
+    }
+    const std::size_t end = bytes.find("?>");
+    if (end == std::string_view::npos) return {};
+    const std::string_view declaration = bytes.substr(0, end);
+    // The attribute's name, then blanks, "=", blanks and a quoted value.
+    for (std::size_t at = declaration.find("encoding"); at != std::string_view::npos;
+         at = declaration.find("encoding", at + 1)) {
+        const char before = declaration[at - 1];
+        if (before != ' ' && before != '\t' && before != '\n' && before != '\r') continue;
+        std::size_t i = at + 8;
+        const auto skipBlanks = [&] {
+            while (i < declaration.size() && (declaration[i] == ' ' || declaration[i] == '\t' ||
+                                              declaration[i] == '\n' || declaration[i] == '\r'))
+                ++i;
+        };
+        skipBlanks();
+        if (i >= declaration.size() || declaration[i] != '=') continue;
+        ++i;
+        skipBlanks();
+        if (i >= declaration.size() || (declaration[i] != '"' && declaration[i] != '\'')) return {};
+        const char quote = declaration[i];
+        const std::size_t close = declaration.find(quote, i + 1);
+        if (close == std::string_view::npos) return {};
+        return std::string(declaration.substr(i + 1, close - i - 1));
+    }
+    return {};
+}
+
+bool ParserReadsEncoding(std::string_view name) {
+    std::string lower(name);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    // pugixml reads these by the declaration or by the bytes themselves.
+    for (const char* known : {"utf-8", "utf8", "us-ascii", "ascii", "iso-8859-1", "latin1",
+                              "utf-16", "utf-16le", "utf-16be", "utf-32", "utf-32le", "utf-32be"}) {
+        if (lower == known) return true;
+    }
+    return false;
+}
+
 std::string LineAndColumn(std::string_view text, std::ptrdiff_t offset) {
     const std::size_t end =
         std::min(text.size(), static_cast<std::size_t>(std::max<std::ptrdiff_t>(offset, 0)));

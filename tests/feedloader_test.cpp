@@ -137,6 +137,97 @@ TEST_F(FeedLoaderTest, WellFormedPagesThatAreNotTheFeedFail) {
     EXPECT_TRUE(load(url("/welcome"))) << why();
 }
 
+// A matches feed lists matches: a list without one (a feed being made, a tool that wrote
+// nothing) is a failure of its own, never an empty tournament.
+TEST_F(FeedLoaderTest, AListWithoutARecordIsNoFeedWhenOneIsRequired) {
+    loader.setListElement(kMatchesList);
+    loader.setRecordElement(kMatchRecord);
+    const struct {
+        const char* path;
+        QByteArray body;
+        bool loads;
+    } cases[] = {
+        {"/one", "<tournament><matches><match/></matches></tournament>", true},
+        {"/deep", "<a><matches><b><match/></b></matches></a>", true},
+        {"/empty", "<tournament><matches/></tournament>", false},
+        {"/blank", "<matches>\n  \n</matches>", false},
+        {"/other", "<matches><note>soon</note></matches>", false},
+        {"/outside", "<tournament><matches/><match/></tournament>", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        server.route(c.path, {200, c.body, {}, HttpTestServer::Behaviour::Answer});
+        EXPECT_EQ(c.loads, load(url(c.path))) << why();
+        if (!c.loads) {
+            EXPECT_EQ(LoadFailure::NoRecords, loader.outcome().kind);
+            EXPECT_EQ(url(c.path).toStdString() +
+                          ": the feed lists no match: its <matches> element holds no <match> "
+                          "element",
+                      why());
+            // Never remembered as good: the same answer again fails again.
+            EXPECT_FALSE(load(url(c.path)));
+            EXPECT_FALSE(loader.wasUnchanged());
+        }
+    }
+}
+
+// A feed declared in an 8-bit encoding other than Latin-1 is read through Qt's converters; one
+// that Qt cannot read is named as such, not as bytes that are not UTF-8.
+TEST_F(FeedLoaderTest, DeclaredEncodingsAreReadOrNamed) {
+    const auto feed = [](const QByteArray& declaration, const QByteArray& name) {
+        return declaration + "<teams><team><name>" + name + "</name></team></teams>";
+    };
+    const struct {
+        const char* what;
+        QByteArray body;
+        const char* name;  // the team name read, in UTF-8; empty: the load fails
+        LoadFailure kind;
+        const char* reason;
+    } cases[] = {
+        {"windows-1252",
+         feed("<?xml version=\"1.0\" encoding=\"windows-1252\"?>",
+              "\x80 Cura\xE7"
+              "ao \x93"),
+         "\xE2\x82\xAC Cura\xC3\xA7"
+         "ao \xE2\x80\x9C",
+         LoadFailure::Ok, ""},
+        {"ISO-8859-15, single quotes and a UTF-8 byte order mark",
+         feed("\xEF\xBB\xBF<?xml version='1.0' encoding='ISO-8859-15' ?>", "\xA4 \xBD"),
+         "\xE2\x82\xAC \xC5\x93", LoadFailure::Ok, ""},
+        {"ISO-8859-1, read by the parser",
+         feed("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>",
+              "\xA4 T\xFC"
+              "rkiye"),
+         "\xC2\xA4 T\xC3\xBC"
+         "rkiye",
+         LoadFailure::Ok, ""},
+        {"UTF-8 declared", feed("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "\xC3\xA9"),
+         "\xC3\xA9", LoadFailure::Ok, ""},
+        {"an encoding nobody knows",
+         feed("<?xml version=\"1.0\" encoding=\"x-calvora-unknown\"?>", "abc"), "",
+         LoadFailure::UnknownEncoding,
+         "the feed declares the encoding x-calvora-unknown, which this program cannot read"},
+        {"declared UTF-8, with windows-1252 bytes: still not UTF-8",
+         feed("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "\xE9t\xE9"), "",
+         LoadFailure::NotWellFormed, "Invalid UTF-8 byte sequence"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.route("/teams.xml", {200, c.body, {}, HttpTestServer::Behaviour::Answer});
+        const bool loads = *c.name != '\0';
+        EXPECT_EQ(loads, load(url("/teams.xml"))) << why();
+        if (loads) {
+            ASSERT_NE(document, nullptr);
+            const auto teams = document->teams();
+            ASSERT_EQ(1u, teams.size());
+            EXPECT_EQ(c.name, teams[0].childText("name").value_or("<none>"));
+        } else {
+            EXPECT_EQ(c.kind, loader.outcome().kind);
+            EXPECT_NE(why().find(c.reason), std::string::npos) << why();
+        }
+    }
+}
+
 // A touched feed: the same bytes under a new ETag and Last-Modified. The answer is unchanged,
 // and the next request asks with the new validators, so that it gets a 304.
 TEST_F(FeedLoaderTest, SameBytesUnderNewValidatorsAreKept) {
@@ -262,6 +353,7 @@ TEST_F(FeedLoaderTest, FailuresNameTheirFirstCause) {
         Proxy proxyAnswer;
         bool loads;
         QStringList reasons;  // parts of the description
+        LoadFailure kind = LoadFailure::Network;
     } cases[] = {
         // Good roads, to show that the failures below come from their one fault.
         {"https with a trusted certificate",
