@@ -144,8 +144,15 @@ void FeedLoader::onFetched(const HttpResult& result) {
         m_unchanged = true;
         succeed(nullptr);
     } else if (answer.status < 200 || answer.status > 299) {
+        // A proxy that refuses a request answers with a status of its own, which cannot be told
+        // from the server's: the proxy is named, and the server not blamed.
         fail(LoadFailure::HttpStatus,
-             QStringLiteral("the server answered with HTTP status %1").arg(answer.status));
+             answer.proxy.isEmpty()
+                 ? QStringLiteral("the server answered with HTTP status %1").arg(answer.status)
+                 : QStringLiteral("the proxy %1 answered with HTTP status %2, its own answer or "
+                                  "the server's")
+                       .arg(answer.proxy)
+                       .arg(answer.status));
     } else {
         m_answer.etag = answer.etag;
         m_answer.lastModified = answer.lastModified;

@@ -1,6 +1,7 @@
 #include "platform/feedloader.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -228,6 +229,119 @@ TEST_F(FeedLoaderTest, DeclaredEncodingsAreReadOrNamed) {
     }
 }
 
+// A gzip stream that unpacks to `mib` MiB of zeros, made without packing them all: one packed
+// MiB, flushed so that it stands alone, repeated.
+QByteArray GzipOfZeros(int mib) {
+    z_stream z{};
+    deflateInit2(&z, 9, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
+    QByteArray zeros(1024 * 1024, '\0');
+    QByteArray block(64 * 1024, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(zeros.data());
+    z.avail_in = static_cast<uInt>(zeros.size());
+    z.next_out = reinterpret_cast<Bytef*>(block.data());
+    z.avail_out = static_cast<uInt>(block.size());
+    deflate(&z, Z_FULL_FLUSH);
+    block.resize(block.size() - z.avail_out);
+    deflateEnd(&z);
+    const uLong oneCrc = crc32(0, reinterpret_cast<const Bytef*>(zeros.constData()), zeros.size());
+    uLong crc = crc32(0, nullptr, 0);
+    QByteArray out("\x1F\x8B\x08\x00\x00\x00\x00\x00\x00\x03", 10);
+    for (int i = 0; i < mib; ++i) {
+        out += block;
+        crc = crc32_combine(crc, oneCrc, zeros.size());
+    }
+    out += QByteArray("\x03\x00", 2);                                      // the last block: empty
+    const quint32 size = static_cast<quint32>(qint64(mib) * 1024 * 1024);  // modulo 2^32
+    for (quint32 v : {static_cast<quint32>(crc), size}) {
+        for (int b = 0; b < 4; ++b) out += static_cast<char>((v >> (8 * b)) & 0xFF);
+    }
+    return out;
+}
+
+QByteArray Packed(const QByteArray& data, int windowBits) {
+    z_stream z{};
+    deflateInit2(&z, 6, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(static_cast<qsizetype>(deflateBound(&z, data.size())), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+    z.avail_in = static_cast<uInt>(data.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(out.size() - z.avail_out);
+    deflateEnd(&z);
+    return out;
+}
+
+// Collects Qt's warnings while it lives.
+class WarningCapture {
+  public:
+    WarningCapture() {
+        s_lines.clear();
+        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&,
+                                               const QString& message) { s_lines << message; });
+    }
+    ~WarningCapture() { qInstallMessageHandler(m_previous); }
+    QStringList lines() const { return s_lines; }
+
+  private:
+    static inline QStringList s_lines;
+    QtMessageHandler m_previous;
+};
+
+// Packed answers are unpacked, and never past the cap: an answer that unpacks past it is refused
+// as soon as it does, with the cap named, however far it would go; not at the time-out.
+TEST_F(FeedLoaderTest, PackedAnswersAreUnpackedUnderTheCap) {
+    loader.setListElement(kMatchesList);
+    loader.setTimeoutMs(600000);  // a load that waited for it would hang the test
+    const auto packed = [](const QByteArray& body, const QByteArray& encoding) {
+        return HttpTestServer::Route{
+            200, body, {{"Content-Encoding", encoding}}, HttpTestServer::Behaviour::Answer};
+    };
+    const QByteArray gzipFeed = Packed(kSmallFeed, MAX_WBITS + 16);
+    QByteArray damaged = gzipFeed;
+    damaged[20] = static_cast<char>(damaged[20] ^ 0x55);
+    const struct {
+        const char* what;
+        HttpTestServer::Route route;
+        LoadFailure kind;  // Ok: loads
+        const char* reason;
+    } cases[] = {
+        {"gzip", packed(gzipFeed, "gzip"), LoadFailure::Ok, ""},
+        // Each a new feed, or the loader would find it unchanged.
+        {"deflate with a zlib header", packed(Packed(kSmallFeed + "\n", MAX_WBITS), "deflate"),
+         LoadFailure::Ok, ""},
+        {"not packed", packed(kSmallFeed + "\n\n", "identity"), LoadFailure::Ok, ""},
+        {"9 MiB of zeros", packed(GzipOfZeros(9), "gzip"), LoadFailure::TooLarge,
+         "the gzip answer unpacks past 8 MiB"},
+        {"100 MiB of zeros", packed(GzipOfZeros(100), "gzip"), LoadFailure::TooLarge,
+         "the gzip answer unpacks past 8 MiB"},
+        {"1 GiB of zeros", packed(GzipOfZeros(1024), "x-gzip"), LoadFailure::TooLarge,
+         "the x-gzip answer unpacks past 8 MiB"},
+        {"damaged", packed(damaged, "gzip"), LoadFailure::Network, "the gzip answer is damaged"},
+        {"cut short", packed(gzipFeed.left(gzipFeed.size() - 12), "gzip"), LoadFailure::Network,
+         "the packed answer ends before its end"},
+        {"packed as nobody asked", packed(kSmallFeed, "br"), LoadFailure::Network,
+         "the answer is packed as br, which this program did not ask for"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WarningCapture warnings;
+        server.route("/packed.xml", c.route);
+        const bool loads = c.kind == LoadFailure::Ok;
+        EXPECT_EQ(loads, load(url("/packed.xml"))) << why();
+        EXPECT_TRUE(
+            server.lastRequest("/packed.xml").contains("\r\nAccept-Encoding: gzip, deflate\r\n"));
+        if (loads) {
+            ASSERT_NE(document, nullptr);
+            EXPECT_EQ(1u, document->matches().size());
+        } else {
+            EXPECT_EQ(c.kind, loader.outcome().kind);
+            EXPECT_NE(why().find(c.reason), std::string::npos) << why();
+        }
+        EXPECT_TRUE(warnings.lines().isEmpty()) << warnings.lines().join('\n').toStdString();
+    }
+}
+
 // A touched feed: the same bytes under a new ETag and Last-Modified. The answer is unchanged,
 // and the next request asks with the new validators, so that it gets a 304.
 TEST_F(FeedLoaderTest, SameBytesUnderNewValidatorsAreKept) {
@@ -405,6 +519,41 @@ TEST_F(FeedLoaderTest, FailuresNameTheirFirstCause) {
          Proxy::Close,
          false,
          {"the proxy " + proxyAt + " closed the connection"}},
+        // A proxy's 403 for an http feed looks like any answer: the proxy is named, the feed
+        // server not blamed.
+        {"proxy denies",
+         url("/feed.xml"),
+         "http://" + proxyAt,
+         Proxy::Deny,
+         false,
+         {"the proxy " + proxyAt + " answered with HTTP status 403"},
+         LoadFailure::HttpStatus},
+        // An https feed goes through the proxy's tunnel: every refusal of the tunnel is the
+        // proxy's, by its address.
+        {"https through a proxy",
+         trusted.baseUrl() + "/feed.xml",
+         "http://" + proxyAt,
+         Proxy::Serve,
+         true,
+         {}},
+        {"https, proxy down",
+         trusted.baseUrl() + "/feed.xml",
+         "http://" + downAt,
+         Proxy::Serve,
+         false,
+         {"the proxy " + downAt + " refused the connection"}},
+        {"https, proxy denies",
+         trusted.baseUrl() + "/feed.xml",
+         "http://" + proxyAt,
+         Proxy::Deny,
+         false,
+         {"the proxy " + proxyAt + " denied the connection"}},
+        {"https, proxy wants credentials",
+         trusted.baseUrl() + "/feed.xml",
+         "http://" + proxyAt,
+         Proxy::AskCredentials,
+         false,
+         {"the proxy " + proxyAt + " asks for credentials"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -414,7 +563,7 @@ TEST_F(FeedLoaderTest, FailuresNameTheirFirstCause) {
         const int directBefore = server.requestCount("/feed.xml");
         EXPECT_EQ(load(QUrl(c.address)), c.loads) << why();
         if (!c.loads) {
-            EXPECT_EQ(loader.outcome().kind, LoadFailure::Network);
+            EXPECT_EQ(loader.outcome().kind, c.kind);
         }
         for (const QString& reason : c.reasons) {
             EXPECT_NE(why().find(reason.toStdString()), std::string::npos)
@@ -422,6 +571,7 @@ TEST_F(FeedLoaderTest, FailuresNameTheirFirstCause) {
         }
         EXPECT_EQ(why().find("status 301"), std::string::npos) << why();
         if (!c.proxy.isEmpty()) {
+            EXPECT_EQ(why().find("the server answered"), std::string::npos) << why();
             // Through the proxy only: the feed server never sees the request.
             EXPECT_EQ(server.requestCount("/feed.xml"), directBefore);
             // Qt tries again on a connection closed without an answer.
