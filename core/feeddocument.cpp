@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "core/utf8.h"
+
 namespace calvora {
 
 namespace {
@@ -90,6 +92,52 @@ void FeedRecord::findChildren(const char* const* names, std::size_t count,
     }
 }
 
+std::string DeclaredEncoding(std::string_view bytes) {
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    if (bytes.substr(0, 6) != "<?xml " && bytes.substr(0, 6) != "<?xml\t" &&
+        bytes.substr(0, 6) != "<?xml\n" && bytes.substr(0, 6) != "<?xml\r") {
+        return {};
+    }
+    const std::size_t end = bytes.find("?>");
+    if (end == std::string_view::npos) return {};
+    const std::string_view declaration = bytes.substr(0, end);
+    // The attribute's name, then blanks, "=", blanks and a quoted value.
+    for (std::size_t at = declaration.find("encoding"); at != std::string_view::npos;
+         at = declaration.find("encoding", at + 1)) {
+        const char before = declaration[at - 1];
+        if (before != ' ' && before != '\t' && before != '\n' && before != '\r') continue;
+        std::size_t i = at + 8;
+        const auto skipBlanks = [&] {
+            while (i < declaration.size() && (declaration[i] == ' ' || declaration[i] == '\t' ||
+                                              declaration[i] == '\n' || declaration[i] == '\r'))
+                ++i;
+        };
+        skipBlanks();
+        if (i >= declaration.size() || declaration[i] != '=') continue;
+        ++i;
+        skipBlanks();
+        if (i >= declaration.size() || (declaration[i] != '"' && declaration[i] != '\'')) return {};
+        const char quote = declaration[i];
+        const std::size_t close = declaration.find(quote, i + 1);
+        if (close == std::string_view::npos) return {};
+        return std::string(declaration.substr(i + 1, close - i - 1));
+    }
+    return {};
+}
+
+bool ParserReadsEncoding(std::string_view name) {
+    std::string lower(name);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    // pugixml reads these by the declaration or by the bytes themselves.
+    for (const char* known : {"utf-8", "utf8", "us-ascii", "ascii", "iso-8859-1", "latin1",
+                              "utf-16", "utf-16le", "utf-16be", "utf-32", "utf-32le", "utf-32be"}) {
+        if (lower == known) return true;
+    }
+    return false;
+}
+
 std::string LineAndColumn(std::string_view text, std::ptrdiff_t offset) {
     const std::size_t end =
         std::min(text.size(), static_cast<std::size_t>(std::max<std::ptrdiff_t>(offset, 0)));
@@ -104,47 +152,6 @@ std::string LineAndColumn(std::string_view text, std::ptrdiff_t offset) {
     }
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
-
-namespace {
-
-// Where the first byte lies that does not belong to a well-formed UTF-8 sequence (overlong forms,
-// surrogates and code points past U+10FFFF included); npos when there is none.
-std::size_t FirstInvalidUtf8(std::string_view text) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-    while (i < n) {
-        const unsigned char lead = bytes[i];
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t length = 0;
-        unsigned char low = 0x80, high = 0xBF;  // the second byte's range
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0) low = 0xA0;
-            if (lead == 0xED) high = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            if (lead == 0xF0) low = 0x90;
-            if (lead == 0xF4) high = 0x8F;
-        } else {
-            return i;
-        }
-        if (i + length > n) return i;
-        if (bytes[i + 1] < low || bytes[i + 1] > high) return i;
-        for (std::size_t k = 2; k < length; ++k) {
-            if (bytes[i + k] < 0x80 || bytes[i + k] > 0xBF) return i;
-        }
-        i += length;
-    }
-    return std::string_view::npos;
-}
-
-}  // namespace
 
 ParseOutcome FeedDocument::parse(std::string_view bytes) {
     m_loaded = false;

@@ -17,6 +17,9 @@ inline constexpr const char* kTeamsFeedPath = "/calvora/calvorateams.xml";
 // The elements each feed's records lie in.
 inline constexpr const char* kMatchesList = "matches";
 inline constexpr const char* kTeamsList = "teams";
+// The record elements: a matches feed lists at least one match, from the draw on.
+inline constexpr const char* kMatchRecord = "match";
+inline constexpr const char* kTeamRecord = "team";
 
 // One match or team element of a loaded feed. Valid only while its FeedDocument lives.
 class FeedRecord {
@@ -66,13 +69,22 @@ class FeedDocument {
     // The name of the document element; empty when nothing was parsed.
     std::string documentElementName() const;
 
-    std::vector<FeedRecord> matches() const { return selectRecords(kMatchesList, "match"); }
-    std::vector<FeedRecord> teams() const { return selectRecords(kTeamsList, "team"); }
+    std::vector<FeedRecord> matches() const { return selectRecords(kMatchesList, kMatchRecord); }
+    std::vector<FeedRecord> teams() const { return selectRecords(kTeamsList, kTeamRecord); }
 
   private:
     pugi::xml_document m_doc;
     bool m_loaded = false;
 };
+
+// The encoding that the XML declaration at the start of a feed names ("windows-1252"), as
+// written; empty when there is no declaration or it names none. Read from bytes in an ASCII
+// form (UTF-8, with or without its byte order mark, or an 8-bit encoding).
+std::string DeclaredEncoding(std::string_view bytes);
+
+// Whether FeedDocument::parse reads a feed in the encoding of that name itself: UTF-8 (and
+// ASCII, its subset), ISO-8859-1, UTF-16 and UTF-32. Names compare without regard to case.
+bool ParserReadsEncoding(std::string_view name);
 
 // "line L, column C" of a byte offset into a text, both counted from 1.
 std::string LineAndColumn(std::string_view text, std::ptrdiff_t offset);

@@ -5,43 +5,11 @@
 
 #include "core/boardfill.h"
 #include "core/matchrules.h"
+#include "core/utf8.h"
 
 namespace calvora {
 
 namespace {
-
-constexpr char32_t kReplacement = 0xFFFD;
-
-// The code point starting at text[i], or U+FFFD for a sequence that is not UTF-8 (overlong,
-// surrogate, beyond U+10FFFF or cut short); `length` is how many bytes it took.
-char32_t decode(std::string_view text, std::size_t i, std::size_t& length) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
-    const unsigned char lead = byte(0);
-    length = 1;
-    if (lead < 0x80) return lead;
-    std::size_t more = 0;
-    char32_t cp = 0;
-    char32_t least = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        more = 1, cp = lead & 0x1F, least = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        more = 2, cp = lead & 0x0F, least = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        more = 3, cp = lead & 0x07, least = 0x10000;
-    } else {
-        return kReplacement;
-    }
-    for (std::size_t k = 1; k <= more; ++k) {
-        if (i + k >= text.size() || (byte(k) & 0xC0) != 0x80) {
-            length = k;
-            return kReplacement;
-        }
-        cp = (cp << 6) | (byte(k) & 0x3F);
-    }
-    length = more + 1;
-    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return kReplacement;
-    return cp;
-}
 
 void encode(char32_t cp, std::string& out) {
     if (cp < 0x80) {
@@ -111,9 +79,9 @@ std::string FoldTeamName(std::string_view team) {
     std::string out;
     out.reserve(name.size());
     for (std::size_t i = 0; i < name.size();) {
-        std::size_t length = 0;
-        encode(lower(decode(name, i, length)), out);
-        i += length;
+        const Utf8Char c = DecodeUtf8(name, i);
+        encode(lower(c.codePoint), out);
+        i += c.length;
     }
     return out;
 }
@@ -123,9 +91,9 @@ std::string ShortTeamName(std::string_view name, int letters) {
     std::string out;
     std::size_t i = 0;
     for (int characters = 0; characters < letters && i < team.size(); ++characters) {
-        std::size_t length = 0;
-        for (char32_t c : upper(decode(team, i, length))) encode(c, out);
-        i += length;
+        const Utf8Char c = DecodeUtf8(team, i);
+        for (char32_t u : upper(c.codePoint)) encode(u, out);
+        i += c.length;
     }
     return i < team.size() ? out : team;
 }

@@ -1,9 +1,41 @@
 #include "platform/feedloader.h"
 
+#include <QStringDecoder>
+
 #include "platform/cappedread.h"
 #include "platform/digest.h"
 
 namespace calvora {
+
+namespace {
+
+// A feed in an encoding that the XML parser does not read itself, such as windows-1252 or
+// ISO-8859-15, as UTF-8 by Qt's converters; the declaration may stay, as the parser reads only
+// Latin-1 from it. Fails with the reason in words when Qt has no converter for the name, or the
+// bytes are not of that encoding.
+Expected<QByteArray, std::pair<LoadFailure, QString>> InParserEncoding(const QByteArray& body) {
+    const std::string declared =
+        DeclaredEncoding(std::string_view(body.constData(), static_cast<std::size_t>(body.size())));
+    if (declared.empty() || ParserReadsEncoding(declared)) return body;
+    const QString name = QString::fromLatin1(declared.data(), declared.size()).left(60);
+    QStringDecoder decoder(declared.c_str());
+    if (!decoder.isValid()) {
+        return makeUnexpected(std::pair(
+            LoadFailure::UnknownEncoding,
+            QStringLiteral("the feed declares the encoding %1, which this program cannot read")
+                .arg(name)));
+    }
+    const QString text = decoder.decode(body);
+    if (decoder.hasError()) {
+        return makeUnexpected(std::pair(
+            LoadFailure::NotWellFormed,
+            QStringLiteral("the feed declares the encoding %1, but holds bytes that are not %1")
+                .arg(name)));
+    }
+    return text.toUtf8();
+}
+
+}  // namespace
 
 QUrl FeedAddress(const QUrl& server, const char* feedPath) {
     QString path = server.path(QUrl::FullyDecoded);
@@ -112,8 +144,15 @@ void FeedLoader::onFetched(const HttpResult& result) {
         m_unchanged = true;
         succeed(nullptr);
     } else if (answer.status < 200 || answer.status > 299) {
+        // A proxy that refuses a request answers with a status of its own, which cannot be told
+        // from the server's: the proxy is named, and the server not blamed.
         fail(LoadFailure::HttpStatus,
-             QStringLiteral("the server answered with HTTP status %1").arg(answer.status));
+             answer.proxy.isEmpty()
+                 ? QStringLiteral("the server answered with HTTP status %1").arg(answer.status)
+                 : QStringLiteral("the proxy %1 answered with HTTP status %2, its own answer or "
+                                  "the server's")
+                       .arg(answer.proxy)
+                       .arg(answer.status));
     } else {
         m_answer.etag = answer.etag;
         m_answer.lastModified = answer.lastModified;
@@ -135,8 +174,14 @@ void FeedLoader::complete(const QByteArray& body) {
         succeed(nullptr);
         return;
     }
+    const auto readable = InParserEncoding(body);
+    if (!readable) {
+        fail(readable.error().first, readable.error().second);
+        return;
+    }
     auto document = std::make_unique<FeedDocument>();
-    const ParseOutcome parsed = document->parse(std::string_view(body.constData(), body.size()));
+    const ParseOutcome parsed =
+        document->parse(std::string_view(readable->constData(), readable->size()));
     if (!parsed) {
         fail(LoadFailure::NotWellFormed, QStringLiteral("not well-formed XML: %1")
                                              .arg(QString::fromStdString(parsed.message())));
@@ -145,6 +190,14 @@ void FeedLoader::complete(const QByteArray& body) {
     if (!m_list.empty() && !document->hasList(m_list)) {
         // Not remembered as good: the same page again must fail again, not pass as unchanged.
         fail(LoadFailure::NotTheFeed, notTheFeedText(*document));
+        return;
+    }
+    if (!m_record.empty() && document->selectRecords(m_list, m_record).empty()) {
+        // No tournament has a feed without matches: an empty list is a feed being made, and must
+        // not empty a good board. Not remembered as good either.
+        fail(LoadFailure::NoRecords,
+             QStringLiteral("the feed lists no %1: its <%2> element holds no <%1> element")
+                 .arg(QString::fromStdString(m_record), QString::fromStdString(m_list)));
         return;
     }
     m_lastGood.insert(m_address, m_answer);

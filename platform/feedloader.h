@@ -18,14 +18,16 @@ namespace calvora {
 
 enum class LoadFailure {
     Ok,
-    TimedOut,       // no complete answer within the time-out
-    HttpStatus,     // the server answered, but not with 2xx
-    Network,        // refused, unreachable, reset, redirected somewhere unsafe, ...
-    TooLarge,       // over kMaxBodyBytes
-    NotWellFormed,  // the bytes are not a feed document; where names line and column
-    NotTheFeed,     // well-formed, but without the list element: a maintenance or welcome page
-    NoFile,         // a local feed whose folder or file is missing or cannot be read
-    BadAddress,     // neither a file URL nor an http(s) one
+    TimedOut,         // no complete answer within the time-out
+    HttpStatus,       // the server answered, but not with 2xx
+    Network,          // refused, unreachable, reset, redirected somewhere unsafe, ...
+    TooLarge,         // over kMaxBodyBytes
+    NotWellFormed,    // the bytes are not a feed document; where names line and column
+    NotTheFeed,       // well-formed, but without the list element: a maintenance or welcome page
+    NoRecords,        // the list element holds none of the records a feed must have
+    UnknownEncoding,  // declared in an encoding this program cannot read
+    NoFile,           // a local feed whose folder or file is missing or cannot be read
+    BadAddress,       // neither a file URL nor an http(s) one
 };
 // `where` is the feed's address, a file URL's as a local path; the description says why, in
 // words for a person.
@@ -47,6 +49,8 @@ class FeedLoader : public QObject {
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }
     // The element a document must hold to be the feed ("matches", "teams"); empty: any document.
     void setListElement(std::string list) { m_list = std::move(list); }
+    // The record the list must hold at least one of ("match"); empty: the list may be empty.
+    void setRecordElement(std::string record) { m_record = std::move(record); }
     // An HTTP proxy for every request (http://host:port); by default the system's, which Qt
     // never uses for a loopback address.
     void setProxy(const QUrl& proxy) { m_proxy = proxy; }
@@ -93,7 +97,7 @@ class FeedLoader : public QObject {
     QTimer m_deadline;
     QUrl m_address;
     QString m_where;  // the outcome's
-    std::string m_list;
+    std::string m_list, m_record;
     QUrl m_proxy;
     QByteArray m_contentType;  // of the answer under way, to say what came instead of the feed
     std::unique_ptr<FeedDocument> m_document;

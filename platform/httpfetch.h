@@ -25,6 +25,7 @@ struct HttpAnswer {
     QByteArray body;                // of a 2xx answer
     QByteArray etag, lastModified;  // of a 2xx answer: what to ask with the next time
     QByteArray contentType;         // as the server wrote it; empty when it wrote none
+    QString proxy;  // host:port of the proxy an http answer came through; empty: none
 };
 using HttpResult = Expected<HttpAnswer, HttpOutcome>;
 

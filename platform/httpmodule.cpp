@@ -10,7 +10,9 @@
 #include <QStringList>
 #include <QUrl>
 #include <algorithm>
+#include <memory>
 
+#include "platform/bodyunpacker.h"
 #include "platform/cappedread.h"
 #include "platform/httpfetch.h"
 
@@ -64,6 +66,9 @@ class NetworkFetch : public HttpFetch {
         if (!request.ifModifiedSince.isEmpty()) {
             get.setRawHeader("If-Modified-Since", request.ifModifiedSince);
         }
+        // Asked for here, so that Qt leaves the unpacking to BodyUnpacker: Qt's own finds a bomb
+        // only after it has unpacked a good part of it, and then says too little.
+        get.setRawHeader("Accept-Encoding", "gzip, deflate");
         // Room for the largest feed up front: growing the body as it comes would, near the cap,
         // hold the old and the new buffer at once. Pages not written to cost no memory.
         m_body.reserve(m_maxBodyBytes + 1);
@@ -100,6 +105,18 @@ class NetworkFetch : public HttpFetch {
 
   private:
     void onMetaData() {
+        const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        // Only a feed is unpacked: the body of any other answer is never read. Headers that come
+        // again once the body has begun change nothing.
+        if (m_unpacker && (!m_body.isEmpty() || m_packedBytes > 0)) return;
+        m_unpacker = std::make_unique<BodyUnpacker>(
+            status >= 200 && status <= 299 ? m_reply->rawHeader("Content-Encoding") : QByteArray(),
+            m_maxBodyBytes);
+        if (!m_unpacker->isKnown()) {
+            abort();
+            fail(HttpFailure::Network, m_unpacker->why());
+            return;
+        }
         // A feed that announces more than the cap is refused before its body is read.
         bool known = false;
         const qint64 length =
@@ -113,6 +130,10 @@ class NetworkFetch : public HttpFetch {
     }
 
     void onReadyRead() {
+        if (m_unpacker && m_unpacker->isPacked()) {
+            readPacked();
+            return;
+        }
         // Read straight into the body, one byte past the cap at most: no copy of a chunk and no
         // growth of the body beyond what the cap needs.
         const qint64 room = m_maxBodyBytes + 1 - m_body.size();
@@ -129,6 +150,26 @@ class NetworkFetch : public HttpFetch {
         }
     }
 
+    // A packed body: the cap holds for the bytes on the wire and for what they unpack to.
+    void readPacked() {
+        while (m_reply && m_reply->bytesAvailable() > 0) {
+            const QByteArray packed = m_reply->read(
+                std::min<qint64>(m_reply->bytesAvailable(), m_maxBodyBytes + 1 - m_packedBytes));
+            m_packedBytes += packed.size();
+            if (!m_unpacker->add(packed.constData(), packed.size(), m_body)) {
+                abort();
+                fail(m_unpacker->isOverCap() ? HttpFailure::TooLarge : HttpFailure::Network,
+                     m_unpacker->why());
+                return;
+            }
+            if (m_packedBytes > m_maxBodyBytes) {
+                abort();
+                fail(HttpFailure::TooLarge, OverCapText(m_maxBodyBytes));
+                return;
+            }
+        }
+    }
+
     void onFinished() {
         onReadyRead();
         if (!m_reply) return;  // over the cap
@@ -141,6 +182,13 @@ class NetworkFetch : public HttpFetch {
         answer.lastModified = m_reply->rawHeader("Last-Modified");
         answer.contentType = m_reply->rawHeader("Content-Type");
         answer.body = m_body;
+        const bool cutShort = m_unpacker && m_packedBytes > 0 && !m_unpacker->isComplete();
+        // Through a proxy, an http answer may be the proxy's own; an https one comes through
+        // its tunnel from the server.
+        const QNetworkProxy proxy = proxyFor(m_url);
+        if (proxy.type() == QNetworkProxy::HttpProxy && m_url.scheme() == QLatin1String("http")) {
+            answer.proxy = proxyAddress(proxy);
+        }
         abort();
         // A transfer cut off after a 2xx status is no answer; a 4xx or 5xx one is. A redirect
         // that was not followed, or a proxy's refusal, is not the feed server's answer either:
@@ -150,6 +198,8 @@ class NetworkFetch : public HttpFetch {
         const bool beforeTheServer = error < QNetworkReply::ContentAccessDenied;
         if (failed && (answer.status == 0 || is2xx || is3xx || beforeTheServer)) {
             fail(HttpFailure::Network, cause);
+        } else if (is2xx && cutShort) {
+            fail(HttpFailure::Network, QStringLiteral("the packed answer ends before its end"));
         } else {
             emit finished(std::move(answer));
         }
@@ -196,6 +246,11 @@ class NetworkFetch : public HttpFetch {
             case QNetworkReply::InsecureRedirectError:
                 return QStringLiteral("the redirect from %1 to %2 was refused: it leaves https")
                     .arg(m_url.toString(), redirectTarget().toString());
+            case QNetworkReply::UnknownNetworkError:
+                // How Qt reports a proxy that refuses the tunnel to an https server, in words
+                // that do not name the proxy.
+                why = proxied ? tunnelRefusal(via) : m_reply->errorString();
+                break;
             default:
                 why = proxied && isConnectionError(error)
                           ? QStringLiteral("the proxy %1: %2").arg(via, m_reply->errorString())
@@ -206,6 +261,19 @@ class NetworkFetch : public HttpFetch {
             why += QStringLiteral(" (redirected to %1)").arg(m_url.toString());
         }
         return why;
+    }
+
+    // Why the proxy at `via` gave no tunnel, from Qt's words for it.
+    QString tunnelRefusal(const QString& via) const {
+        const QString qtWords = m_reply->errorString();
+        if (qtWords == QLatin1String("Proxy connection refused")) {
+            return QStringLiteral("the proxy %1 refused the connection").arg(via);
+        }
+        if (qtWords == QLatin1String("Proxy denied connection")) {
+            return QStringLiteral("the proxy %1 denied the connection (HTTP status 403 or 405)")
+                .arg(via);
+        }
+        return QStringLiteral("the proxy %1: %2").arg(via, qtWords);
     }
 
     // The proxy the transfer to `url` went through: the explicit one, or Qt's choice.
@@ -231,6 +299,8 @@ class NetworkFetch : public HttpFetch {
     QStringList m_sslErrors;
     QPointer<QNetworkReply> m_reply;
     QByteArray m_body;
+    std::unique_ptr<BodyUnpacker> m_unpacker;  // from the answer's headers on
+    qint64 m_packedBytes = 0;
 };
 
 }  // namespace

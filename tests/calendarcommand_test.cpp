@@ -171,6 +171,63 @@ TEST(CalendarCommand, EndsWithOneWhenTheFeedOrTheFileFails) {
     }
 }
 
+// A well-formed page in the feed's place (a server in maintenance), or a matches list without a
+// match, is no feed: the export says so in one line and writes nothing, neither to a file nor
+// over an earlier export, nor to standard output.
+TEST(CalendarCommand, RefusesWhatIsNotTheFeed) {
+    HttpTestServerThread server;
+    ASSERT_TRUE(server.listening());
+    const struct {
+        const char* what;
+        QByteArray body, contentType;
+        const char* reason;
+    } cases[] = {
+        {"XHTML maintenance page",
+         "<?xml version=\"1.0\"?><html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>Back "
+         "soon</title></head><body><p>Maintenance</p></body></html>",
+         "application/xhtml+xml",
+         "the answer is not the feed: a document <html> (application/xhtml+xml) without a "
+         "<matches> element.\n"},
+        {"empty matches list", "<tournament><matches/></tournament>", "text/xml",
+         "the feed lists no match: its <matches> element holds no <match> element.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.run([&] {
+            HttpTestServer::Route page;
+            page.body = c.body;
+            page.headers.append({"Content-Type", c.contentType});
+            server.server()->route("/calvora/calvoramatches.xml", page);
+        });
+        const QByteArray said = "calvora: the matches feed " + server.url("").toUtf8() +
+                                "/calvora/calvoramatches.xml could not be loaded: " + c.reason;
+        const QTemporaryDir dir;
+        const QString file = dir.filePath("tournament.ics");
+        const ExportRun fresh =
+            runExport({"--feed-server", server.url(""), "--export-calendar", file});
+        EXPECT_EQ(1, fresh.exitCode);
+        EXPECT_EQ(said.toStdString(), fresh.err.toStdString());
+        EXPECT_FALSE(QFile::exists(file));
+
+        QFile earlier(file);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n");
+        earlier.close();
+        const ExportRun over =
+            runExport({"--feed-server", server.url(""), "--export-calendar", file});
+        EXPECT_EQ(1, over.exitCode);
+        EXPECT_EQ(said.toStdString(), over.err.toStdString());
+        EXPECT_EQ("BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n", readAll(file));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{"tournament.ics"});
+
+        const ExportRun toOutput =
+            runExport({"--feed-server", server.url(""), "--export-calendar", "-"});
+        EXPECT_EQ(1, toOutput.exitCode);
+        EXPECT_TRUE(toOutput.out.isEmpty()) << toOutput.out.toStdString();
+    }
+}
+
 TEST(CalendarCommand, EndsWithTwoForABadCommandLine) {
     const struct {
         QStringList arguments;

@@ -121,6 +121,39 @@ TEST(FeedDocument, BytesThatAreNotTheDeclaredUtf8AreNotWellFormed) {
     }
 }
 
+TEST(FeedDocument, DeclaredEncodingIsReadFromTheDeclarationOnly) {
+    const struct {
+        const char* what;
+        std::string feed;
+        const char* encoding;
+    } cases[] = {
+        {"double quotes", "<?xml version=\"1.0\" encoding=\"windows-1252\"?><a/>", "windows-1252"},
+        {"single quotes and blanks around =",
+         "<?xml version='1.0' encoding = 'ISO-8859-15' standalone='yes'?><a/>", "ISO-8859-15"},
+        {"line breaks", "<?xml\nversion=\"1.0\"\r\nencoding=\"koi8-r\"\n?><a/>", "koi8-r"},
+        {"after a UTF-8 byte order mark",
+         "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><a/>", "UTF-8"},
+        {"no encoding", "<?xml version=\"1.0\"?><a encoding=\"x\"/>", ""},
+        {"no declaration", "<a encoding=\"x\"/>", ""},
+        {"not at the start", " <?xml version=\"1.0\" encoding=\"x\"?><a/>", ""},
+        {"a processing instruction of another name", "<?xml-stylesheet encoding=\"x\"?><a/>", ""},
+        {"only part of another attribute's name", "<?xml version=\"1.0\" myencoding=\"x\"?><a/>",
+         ""},
+        {"never closed", "<?xml version=\"1.0\" encoding=\"x\"", ""},
+        {"empty", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.encoding, DeclaredEncoding(c.feed));
+    }
+    for (const char* name : {"UTF-8", "utf-8", "US-ASCII", "ISO-8859-1", "latin1", "UTF-16"}) {
+        EXPECT_TRUE(ParserReadsEncoding(name)) << name;
+    }
+    for (const char* name : {"windows-1252", "ISO-8859-15", "koi8-r", "utf-7", ""}) {
+        EXPECT_FALSE(ParserReadsEncoding(name)) << name;
+    }
+}
+
 TEST(FeedDocument, DoctypeNeitherFetchesNorExpands) {
     std::string bomb = R"(<?xml version="1.0"?><!DOCTYPE lolz [<!ENTITY lol "lol">)";
     for (int i = 1; i <= 9; ++i) {

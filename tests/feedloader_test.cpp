@@ -1,6 +1,7 @@
 #include "platform/feedloader.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -137,6 +138,210 @@ TEST_F(FeedLoaderTest, WellFormedPagesThatAreNotTheFeedFail) {
     EXPECT_TRUE(load(url("/welcome"))) << why();
 }
 
+// A matches feed lists matches: a list without one (a feed being made, a tool that wrote
+// nothing) is a failure of its own, never an empty tournament.
+TEST_F(FeedLoaderTest, AListWithoutARecordIsNoFeedWhenOneIsRequired) {
+    loader.setListElement(kMatchesList);
+    loader.setRecordElement(kMatchRecord);
+    const struct {
+        const char* path;
+        QByteArray body;
+        bool loads;
+    } cases[] = {
+        {"/one", "<tournament><matches><match/></matches></tournament>", true},
+        {"/deep", "<a><matches><b><match/></b></matches></a>", true},
+        {"/empty", "<tournament><matches/></tournament>", false},
+        {"/blank", "<matches>\n  \n</matches>", false},
+        {"/other", "<matches><note>soon</note></matches>", false},
+        {"/outside", "<tournament><matches/><match/></tournament>", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        server.route(c.path, {200, c.body, {}, HttpTestServer::Behaviour::Answer});
+        EXPECT_EQ(c.loads, load(url(c.path))) << why();
+        if (!c.loads) {
+            EXPECT_EQ(LoadFailure::NoRecords, loader.outcome().kind);
+            EXPECT_EQ(url(c.path).toStdString() +
+                          ": the feed lists no match: its <matches> element holds no <match> "
+                          "element",
+                      why());
+            // Never remembered as good: the same answer again fails again.
+            EXPECT_FALSE(load(url(c.path)));
+            EXPECT_FALSE(loader.wasUnchanged());
+        }
+    }
+}
+
+// A feed declared in an 8-bit encoding other than Latin-1 is read through Qt's converters; one
+// that Qt cannot read is named as such, not as bytes that are not UTF-8.
+TEST_F(FeedLoaderTest, DeclaredEncodingsAreReadOrNamed) {
+    const auto feed = [](const QByteArray& declaration, const QByteArray& name) {
+        return declaration + "<teams><team><name>" + name + "</name></team></teams>";
+    };
+    const struct {
+        const char* what;
+        QByteArray body;
+        const char* name;  // the team name read, in UTF-8; empty: the load fails
+        LoadFailure kind;
+        const char* reason;
+    } cases[] = {
+        {"windows-1252",
+         feed("<?xml version=\"1.0\" encoding=\"windows-1252\"?>",
+              "\x80 Cura\xE7"
+              "ao \x93"),
+         "\xE2\x82\xAC Cura\xC3\xA7"
+         "ao \xE2\x80\x9C",
+         LoadFailure::Ok, ""},
+        {"ISO-8859-15, single quotes and a UTF-8 byte order mark",
+         feed("\xEF\xBB\xBF<?xml version='1.0' encoding='ISO-8859-15' ?>", "\xA4 \xBD"),
+         "\xE2\x82\xAC \xC5\x93", LoadFailure::Ok, ""},
+        {"ISO-8859-1, read by the parser",
+         feed("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>",
+              "\xA4 T\xFC"
+              "rkiye"),
+         "\xC2\xA4 T\xC3\xBC"
+         "rkiye",
+         LoadFailure::Ok, ""},
+        {"UTF-8 declared", feed("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "\xC3\xA9"),
+         "\xC3\xA9", LoadFailure::Ok, ""},
+        {"an encoding nobody knows",
+         feed("<?xml version=\"1.0\" encoding=\"x-calvora-unknown\"?>", "abc"), "",
+         LoadFailure::UnknownEncoding,
+         "the feed declares the encoding x-calvora-unknown, which this program cannot read"},
+        {"declared UTF-8, with windows-1252 bytes: still not UTF-8",
+         feed("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "\xE9t\xE9"), "",
+         LoadFailure::NotWellFormed, "Invalid UTF-8 byte sequence"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.route("/teams.xml", {200, c.body, {}, HttpTestServer::Behaviour::Answer});
+        const bool loads = *c.name != '\0';
+        EXPECT_EQ(loads, load(url("/teams.xml"))) << why();
+        if (loads) {
+            ASSERT_NE(document, nullptr);
+            const auto teams = document->teams();
+            ASSERT_EQ(1u, teams.size());
+            EXPECT_EQ(c.name, teams[0].childText("name").value_or("<none>"));
+        } else {
+            EXPECT_EQ(c.kind, loader.outcome().kind);
+            EXPECT_NE(why().find(c.reason), std::string::npos) << why();
+        }
+    }
+}
+
+// A gzip stream that unpacks to `mib` MiB of zeros, made without packing them all: one packed
+// MiB, flushed so that it stands alone, repeated.
+QByteArray GzipOfZeros(int mib) {
+    z_stream z{};
+    deflateInit2(&z, 9, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
+    QByteArray zeros(1024 * 1024, '\0');
+    QByteArray block(64 * 1024, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(zeros.data());
+    z.avail_in = static_cast<uInt>(zeros.size());
+    z.next_out = reinterpret_cast<Bytef*>(block.data());
+    z.avail_out = static_cast<uInt>(block.size());
+    deflate(&z, Z_FULL_FLUSH);
+    block.resize(block.size() - z.avail_out);
+    deflateEnd(&z);
+    const uLong oneCrc = crc32(0, reinterpret_cast<const Bytef*>(zeros.constData()), zeros.size());
+    uLong crc = crc32(0, nullptr, 0);
+    QByteArray out("\x1F\x8B\x08\x00\x00\x00\x00\x00\x00\x03", 10);
+    for (int i = 0; i < mib; ++i) {
+        out += block;
+        crc = crc32_combine(crc, oneCrc, zeros.size());
+    }
+    out += QByteArray("\x03\x00", 2);                                      // the last block: empty
+    const quint32 size = static_cast<quint32>(qint64(mib) * 1024 * 1024);  // modulo 2^32
+    for (quint32 v : {static_cast<quint32>(crc), size}) {
+        for (int b = 0; b < 4; ++b) out += static_cast<char>((v >> (8 * b)) & 0xFF);
+    }
+    return out;
+}
+
+QByteArray Packed(const QByteArray& data, int windowBits) {
+    z_stream z{};
+    deflateInit2(&z, 6, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(static_cast<qsizetype>(deflateBound(&z, data.size())), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+    z.avail_in = static_cast<uInt>(data.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(out.size() - z.avail_out);
+    deflateEnd(&z);
+    return out;
+}
+
+// Collects Qt's warnings while it lives.
+class WarningCapture {
+  public:
+    WarningCapture() {
+        s_lines.clear();
+        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&,
+                                               const QString& message) { s_lines << message; });
+    }
+    ~WarningCapture() { qInstallMessageHandler(m_previous); }
+    QStringList lines() const { return s_lines; }
+
+  private:
+    static inline QStringList s_lines;
+    QtMessageHandler m_previous;
+};
+
+// Packed answers are unpacked, and never past the cap: an answer that unpacks past it is refused
+// as soon as it does, with the cap named, however far it would go; not at the time-out.
+TEST_F(FeedLoaderTest, PackedAnswersAreUnpackedUnderTheCap) {
+    loader.setListElement(kMatchesList);
+    loader.setTimeoutMs(600000);  // a load that waited for it would hang the test
+    const auto packed = [](const QByteArray& body, const QByteArray& encoding) {
+        return HttpTestServer::Route{
+            200, body, {{"Content-Encoding", encoding}}, HttpTestServer::Behaviour::Answer};
+    };
+    const QByteArray gzipFeed = Packed(kSmallFeed, MAX_WBITS + 16);
+    QByteArray damaged = gzipFeed;
+    damaged[20] = static_cast<char>(damaged[20] ^ 0x55);
+    const struct {
+        const char* what;
+        HttpTestServer::Route route;
+        LoadFailure kind;  // Ok: loads
+        const char* reason;
+    } cases[] = {
+        {"gzip", packed(gzipFeed, "gzip"), LoadFailure::Ok, ""},
+        // Each a new feed, or the loader would find it unchanged.
+        {"deflate with a zlib header", packed(Packed(kSmallFeed + "\n", MAX_WBITS), "deflate"),
+         LoadFailure::Ok, ""},
+        {"not packed", packed(kSmallFeed + "\n\n", "identity"), LoadFailure::Ok, ""},
+        {"9 MiB of zeros", packed(GzipOfZeros(9), "gzip"), LoadFailure::TooLarge,
+         "the gzip answer unpacks past 8 MiB"},
+        {"100 MiB of zeros", packed(GzipOfZeros(100), "gzip"), LoadFailure::TooLarge,
+         "the gzip answer unpacks past 8 MiB"},
+        {"1 GiB of zeros", packed(GzipOfZeros(1024), "x-gzip"), LoadFailure::TooLarge,
+         "the x-gzip answer unpacks past 8 MiB"},
+        {"damaged", packed(damaged, "gzip"), LoadFailure::Network, "the gzip answer is damaged"},
+        {"cut short", packed(gzipFeed.left(gzipFeed.size() - 12), "gzip"), LoadFailure::Network,
+         "the packed answer ends before its end"},
+        {"packed as nobody asked", packed(kSmallFeed, "br"), LoadFailure::Network,
+         "the answer is packed as br, which this program did not ask for"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WarningCapture warnings;
+        server.route("/packed.xml", c.route);
+        const bool loads = c.kind == LoadFailure::Ok;
+        EXPECT_EQ(loads, load(url("/packed.xml"))) << why();
+        EXPECT_TRUE(
+            server.lastRequest("/packed.xml").contains("\r\nAccept-Encoding: gzip, deflate\r\n"));
+        if (loads) {
+            ASSERT_NE(document, nullptr);
+            EXPECT_EQ(1u, document->matches().size());
+        } else {
+            EXPECT_EQ(c.kind, loader.outcome().kind);
+            EXPECT_NE(why().find(c.reason), std::string::npos) << why();
+        }
+        EXPECT_TRUE(warnings.lines().isEmpty()) << warnings.lines().join('\n').toStdString();
+    }
+}
+
 // A touched feed: the same bytes under a new ETag and Last-Modified. The answer is unchanged,
 // and the next request asks with the new validators, so that it gets a 304.
 TEST_F(FeedLoaderTest, SameBytesUnderNewValidatorsAreKept) {
@@ -262,6 +467,7 @@ TEST_F(FeedLoaderTest, FailuresNameTheirFirstCause) {
         Proxy proxyAnswer;
         bool loads;
         QStringList reasons;  // parts of the description
+        LoadFailure kind = LoadFailure::Network;
     } cases[] = {
         // Good roads, to show that the failures below come from their one fault.
         {"https with a trusted certificate",
@@ -313,6 +519,41 @@ TEST_F(FeedLoaderTest, FailuresNameTheirFirstCause) {
          Proxy::Close,
          false,
          {"the proxy " + proxyAt + " closed the connection"}},
+        // A proxy's 403 for an http feed looks like any answer: the proxy is named, the feed
+        // server not blamed.
+        {"proxy denies",
+         url("/feed.xml"),
+         "http://" + proxyAt,
+         Proxy::Deny,
+         false,
+         {"the proxy " + proxyAt + " answered with HTTP status 403"},
+         LoadFailure::HttpStatus},
+        // An https feed goes through the proxy's tunnel: every refusal of the tunnel is the
+        // proxy's, by its address.
+        {"https through a proxy",
+         trusted.baseUrl() + "/feed.xml",
+         "http://" + proxyAt,
+         Proxy::Serve,
+         true,
+         {}},
+        {"https, proxy down",
+         trusted.baseUrl() + "/feed.xml",
+         "http://" + downAt,
+         Proxy::Serve,
+         false,
+         {"the proxy " + downAt + " refused the connection"}},
+        {"https, proxy denies",
+         trusted.baseUrl() + "/feed.xml",
+         "http://" + proxyAt,
+         Proxy::Deny,
+         false,
+         {"the proxy " + proxyAt + " denied the connection"}},
+        {"https, proxy wants credentials",
+         trusted.baseUrl() + "/feed.xml",
+         "http://" + proxyAt,
+         Proxy::AskCredentials,
+         false,
+         {"the proxy " + proxyAt + " asks for credentials"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -322,7 +563,7 @@ TEST_F(FeedLoaderTest, FailuresNameTheirFirstCause) {
         const int directBefore = server.requestCount("/feed.xml");
         EXPECT_EQ(load(QUrl(c.address)), c.loads) << why();
         if (!c.loads) {
-            EXPECT_EQ(loader.outcome().kind, LoadFailure::Network);
+            EXPECT_EQ(loader.outcome().kind, c.kind);
         }
         for (const QString& reason : c.reasons) {
             EXPECT_NE(why().find(reason.toStdString()), std::string::npos)
@@ -330,6 +571,7 @@ TEST_F(FeedLoaderTest, FailuresNameTheirFirstCause) {
         }
         EXPECT_EQ(why().find("status 301"), std::string::npos) << why();
         if (!c.proxy.isEmpty()) {
+            EXPECT_EQ(why().find("the server answered"), std::string::npos) << why();
             // Through the proxy only: the feed server never sees the request.
             EXPECT_EQ(server.requestCount("/feed.xml"), directBefore);
             // Qt tries again on a connection closed without an answer.

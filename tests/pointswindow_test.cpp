@@ -185,7 +185,14 @@ TEST_F(PointsTableTest, FailedLoadLeavesTheOlderPageAndABlankView) {
     old.close();
     for (const HttpTestServer::Route& route :
          {HttpTestServer::Route{404, "Not here", {}, HttpTestServer::Behaviour::Answer},
-          HttpTestServer::Route{200, "<teams><team>", {}, HttpTestServer::Behaviour::Answer}}) {
+          HttpTestServer::Route{200, "<teams><team>", {}, HttpTestServer::Behaviour::Answer},
+          // A maintenance page answered with 200: well-formed, but no teams feed.
+          HttpTestServer::Route{
+              200,
+              "<?xml version=\"1.0\"?><html xmlns=\"http://www.w3.org/1999/xhtml\">"
+              "<body><p>Back soon</p></body></html>",
+              {{"Content-Type", "application/xhtml+xml"}},
+              HttpTestServer::Behaviour::Answer}}) {
         server.route(kTeamsFeedPath, route);
         auto w = board();
         Form2* points = openAndBuild(*w, false);

@@ -112,6 +112,15 @@ TEST_F(RefreshTest, PageThatIsNotTheFeedKeepsTheBoard) {
     EXPECT_TRUE(tip.contains("<html> (application/xhtml+xml) without a <matches> element"))
         << tip.toStdString();
 
+    // A feed whose list holds no match at all: a feed being made, never the tournament.
+    server.route(kMatchesFeedPath, answer("<tournament><matches></matches></tournament>"));
+    EXPECT_FALSE(refreshed(*w));
+    EXPECT_EQ(boardTexts(*w), before);
+    EXPECT_EQ(w->matches().size(), 64u);
+    EXPECT_EQ(w->statusLine()->text(), "Trouble in Synchronizing Game Info... ");
+    EXPECT_TRUE(w->statusLine()->toolTip().contains("lists no match"))
+        << w->statusLine()->toolTip().toStdString();
+
     server.route(kMatchesFeedPath, answer(withMatch41Played()));
     EXPECT_TRUE(refreshed(*w));
     EXPECT_EQ(w->statusLine()->text(), "");

@@ -1,6 +1,10 @@
 // A synchronisation that fails or a filling that stops: what the board and the log say.
 #include <gtest/gtest.h>
 
+#include <QHelpEvent>
+#include <QTextDocument>
+#include <QToolTip>
+
 #include "tests/feededit.h"
 #include "tests/windowtestbase.h"
 
@@ -47,25 +51,58 @@ TEST_F(SyncFailureTest, AStoppedFillingIsQuiet) {
     }
 }
 
-// A first synchronisation against a page that is not the feed fills nothing and leaves the
-// status line empty, as a document without matches always did; the tooltip says why.
+// A first synchronisation against a page that is not the feed, or a matches feed without a
+// match, fills nothing and shows the trouble text, as a refresh does; the tooltip says why, and
+// shows the element names as written.
 TEST_F(SyncFailureTest, FirstSynchronisationWithAPageThatIsNotTheFeed) {
-    server.route(kMatchesFeedPath,
-                 answer("<!DOCTYPE html><html><head><title>Welcome</title></head><body>"
-                        "<h1>It works</h1></body></html>",
-                        200, {{"Content-Type", "text/html"}}));
-    auto w = std::make_unique<FrmMain>(settingsWithoutStartDelay());
-    QSignalSpy synced(w.get(), &FrmMain::synchronised);
-    ASSERT_TRUE(w->load());
-    w->show();
-    ASSERT_TRUE(synced.wait(5000));
-    EXPECT_FALSE(synced.value(0).value(0).toBool());
-    EXPECT_EQ(w->statusLine()->text(), "");
-    const QString tip = w->statusLine()->toolTip();
-    EXPECT_TRUE(tip.contains(server.baseUrl())) << tip.toStdString();
-    EXPECT_TRUE(tip.contains("not the feed: a document <html> (text/html)")) << tip.toStdString();
-    EXPECT_EQ(w->matches().size(), 0u);
-    for (int k = 0; k < kSlotCount; ++k) EXPECT_EQ(w->timeCell(k)->text(), "") << k;
+    const struct {
+        const char* what;
+        QByteArray body, contentType;
+        const char* reason;  // a part of the tooltip
+    } cases[] = {
+        {"welcome page",
+         "<!DOCTYPE html><html><head><title>Welcome</title></head><body>"
+         "<h1>It works</h1></body></html>",
+         "text/html", "not the feed: a document <html> (text/html) without a <matches> element"},
+        {"XHTML maintenance page",
+         "<?xml version=\"1.0\"?><html xmlns=\"http://www.w3.org/1999/xhtml\"><body><p>Back soon"
+         "</p></body></html>",
+         "application/xhtml+xml", "a document <html> (application/xhtml+xml) without a <matches>"},
+        {"empty matches list", "<tournament><matches/></tournament>", "text/xml",
+         "the feed lists no match: its <matches> element holds no <match> element"},
+        {"matches list with other elements only",
+         "<tournament><matches><note>draw on Friday</note></matches></tournament>", "text/xml",
+         "lists no match"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.route(kMatchesFeedPath, answer(c.body, 200, {{"Content-Type", c.contentType}}));
+        auto w = std::make_unique<FrmMain>(settingsWithoutStartDelay());
+        QSignalSpy synced(w.get(), &FrmMain::synchronised);
+        ASSERT_TRUE(w->load());
+        w->show();
+        ASSERT_TRUE(synced.wait(5000));
+        EXPECT_FALSE(synced.value(0).value(0).toBool());
+        EXPECT_EQ(w->statusLine()->text(), "Trouble in Synchronizing Game Info... ");
+        const QString tip = w->statusLine()->toolTip();
+        EXPECT_TRUE(tip.contains(server.baseUrl())) << tip.toStdString();
+        EXPECT_TRUE(tip.contains(c.reason)) << tip.toStdString();
+        EXPECT_EQ(w->matches().size(), 0u);
+        for (int k = 0; k < kSlotCount; ++k) EXPECT_EQ(w->timeCell(k)->text(), "") << k;
+
+        // What the user sees when pointing at the status line: the reason as plain text, not
+        // markup that swallows "<html>" and "<matches>".
+        QLabel* status = w->statusLine();
+        const QPoint at = status->rect().center();
+        QHelpEvent help(QEvent::ToolTip, at, status->mapToGlobal(at));
+        QApplication::sendEvent(status, &help);
+        QTextDocument shown;
+        shown.setHtml(QToolTip::text());
+        EXPECT_TRUE(shown.toPlainText().contains(c.reason)) << QToolTip::text().toStdString();
+        EXPECT_TRUE(shown.toPlainText().contains("\nTo read the feeds from another server"))
+            << shown.toPlainText().toStdString();
+        QToolTip::hideText();
+    }
 }
 
 TEST_F(SyncFailureTest, UnreachableOrSilentServerGivesTheTroubleText) {

@@ -1,6 +1,10 @@
 #include "ui/statusfeed.h"
 
+#include <QEvent>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QTextDocument>
+#include <QToolTip>
 
 #include "ui/logging.h"
 #include "ui/statustexts.h"
@@ -15,6 +19,25 @@ QString failureSentence(const LoadOutcome& outcome) {
         .arg(QString::fromStdString(outcome.where), QString::fromStdString(outcome.description));
 }
 
+// Shows a widget's tooltip as the plain text it is. Qt draws a tooltip that looks like markup as
+// rich text, and a reason such as "a document <html> without a <matches> element" would lose
+// its element names; the tooltip itself stays plain, as a screen reader reads it.
+class PlainToolTip : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ToolTip) return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || widget->toolTip().isEmpty()) return false;
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
+                           Qt::convertFromPlainText(widget->toolTip(), Qt::WhiteSpaceNormal),
+                           widget);
+        return true;
+    }
+};
+
 }  // namespace
 
 StatusLineFeed::StatusLineFeed(QLabel* statusLine, const char* waitingText, const char* listElement,
@@ -23,6 +46,7 @@ StatusLineFeed::StatusLineFeed(QLabel* statusLine, const char* waitingText, cons
     m_loader.setTimeoutMs(timeoutMs);
     m_loader.setListElement(listElement);
     connect(&m_loader, &FeedLoader::finished, this, &StatusLineFeed::onLoaded);
+    m_statusLine->installEventFilter(new PlainToolTip(this));
 }
 
 void StatusLineFeed::start(const QUrl& address) {
@@ -31,12 +55,9 @@ void StatusLineFeed::start(const QUrl& address) {
 }
 
 void StatusLineFeed::onLoaded(bool ok) {
-    if (ok) m_hadFeed = true;
-    // Before the feed has ever loaded there is nothing to keep, and a well-formed document
-    // without the list element fills nothing and leaves the status line empty, as it always did;
-    // it still says why in the tooltip and the log.
-    const bool quiet = !ok && !m_hadFeed && outcome().kind == LoadFailure::NotTheFeed;
-    m_statusLine->setText(ok || quiet ? QString() : QString::fromLatin1(kTroubleText));
+    // A page that is not the feed is trouble at the first load as on a refresh: the user would
+    // otherwise see an empty board, or a blank points table, and no word why.
+    m_statusLine->setText(ok ? QString() : QString::fromLatin1(kTroubleText));
     m_statusLine->setToolTip(ok ? QString() : failureSentence(outcome()));
     if (!ok) qCWarning(lcFeed).noquote() << QString::fromStdString(outcome().message());
     emit finished(ok);

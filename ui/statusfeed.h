@@ -24,6 +24,10 @@ class StatusLineFeed : public QObject {
     StatusLineFeed(QLabel* statusLine, const char* waitingText, const char* listElement,
                    int timeoutMs, QObject* parent = nullptr);
 
+    // The record the feed must list at least one of ("match"): a list without one is a failed
+    // load too. By default an empty list is a feed.
+    void requireRecord(const char* record) { m_loader.setRecordElement(record); }
+
     void start(const QUrl& address);
     bool isLoading() const { return m_loader.isLoading(); }
 
@@ -43,7 +47,6 @@ class StatusLineFeed : public QObject {
     QLabel* m_statusLine;
     const char* m_waitingText;
     FeedLoader m_loader;
-    bool m_hadFeed = false;  // a load has given the feed since this flow began
 };
 
 }  // namespace calvora

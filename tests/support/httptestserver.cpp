@@ -1,6 +1,7 @@
 #include "tests/support/httptestserver.h"
 
 #include <QFile>
+#include <QHostAddress>
 #include <QSslSocket>
 #include <QTcpSocket>
 #include <QTimer>
@@ -109,8 +110,9 @@ void HttpTestServer::answer(QTcpSocket* socket, const QByteArray& request) {
     ++m_requests;
     const QList<QByteArray> firstLine = request.left(request.indexOf("\r\n")).split(' ');
     QString path = firstLine.size() > 1 ? QString::fromLatin1(firstLine[1]) : QString();
-    if (path.startsWith(QLatin1String("http://"))) {
-        // As a proxy: the request names the whole address.
+    const bool tunnelling = firstLine.value(0) == "CONNECT";
+    if (tunnelling || path.startsWith(QLatin1String("http://"))) {
+        // As a proxy: the request names the whole address, or the server to tunnel to.
         ++m_proxiedRequests;
         if (m_proxyAnswer == ProxyAnswer::Close) {
             socket->disconnectFromHost();
@@ -122,6 +124,17 @@ void HttpTestServer::answer(QTcpSocket* socket, const QByteArray& request) {
                 "Proxy-Authenticate: Basic realm=\"test\"\r\nContent-Length: 0\r\n"
                 "Connection: close\r\n\r\n");
             socket->disconnectFromHost();
+            return;
+        }
+        if (m_proxyAnswer == ProxyAnswer::Deny) {
+            socket->write(
+                "HTTP/1.1 403 Forbidden\r\nContent-Type: text/html\r\nContent-Length: 29\r\n"
+                "Connection: close\r\n\r\n<html>Access denied.</html>\r\n");
+            socket->disconnectFromHost();
+            return;
+        }
+        if (tunnelling) {
+            tunnel(socket, firstLine[1]);
             return;
         }
         const qsizetype pathStart = path.indexOf(QLatin1Char('/'), 7);
@@ -177,6 +190,31 @@ void HttpTestServer::answer(QTcpSocket* socket, const QByteArray& request) {
     }
     socket->write(head + r.body);
     socket->disconnectFromHost();
+}
+
+// Passes bytes both ways between the client and a loopback server; any other address is
+// refused, so that no test reaches beyond this machine.
+void HttpTestServer::tunnel(QTcpSocket* socket, const QByteArray& authority) {
+    const qsizetype colon = authority.lastIndexOf(':');
+    const QHostAddress host(QString::fromLatin1(authority.left(colon)));
+    if (colon < 0 || !host.isLoopback()) {
+        socket->write("HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        socket->disconnectFromHost();
+        return;
+    }
+    // What comes from the client from now on is the tunnel's, not a request.
+    socket->disconnect(this);
+    auto* server = new QTcpSocket(socket);
+    QObject::connect(server, &QTcpSocket::connected, socket,
+                     [socket] { socket->write("HTTP/1.1 200 Connection established\r\n\r\n"); });
+    QObject::connect(server, &QTcpSocket::readyRead, socket,
+                     [socket, server] { socket->write(server->readAll()); });
+    QObject::connect(socket, &QTcpSocket::readyRead, server,
+                     [socket, server] { server->write(socket->readAll()); });
+    QObject::connect(server, &QTcpSocket::disconnected, socket, &QTcpSocket::disconnectFromHost);
+    QObject::connect(socket, &QTcpSocket::disconnected, server, &QTcpSocket::disconnectFromHost);
+    QObject::connect(server, &QTcpSocket::errorOccurred, socket, &QTcpSocket::disconnectFromHost);
+    server->connectToHost(host, authority.mid(colon + 1).toUShort());
 }
 
 HttpTestServerThread::HttpTestServerThread() : m_server(new HttpTestServer) {

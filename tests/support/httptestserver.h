@@ -21,7 +21,8 @@ class LoopbackTcpServer : public QTcpServer {
 
 // A tiny HTTP/1.1 server on 127.0.0.1 for tests: serves fixed answers per path and can stall,
 // redirect or answer with any status on purpose; over TLS with a test certificate; and as an
-// HTTP proxy, which serves a request for an absolute address from its own routes (no CONNECT).
+// HTTP proxy, which serves a request for an absolute address from its own routes and tunnels a
+// CONNECT to a loopback address, or refuses either on purpose.
 // Lives on the test's thread and event loop.
 class HttpTestServer : public QObject {
     Q_OBJECT
@@ -49,6 +50,7 @@ class HttpTestServer : public QObject {
         Serve,           // from the routes, by the address's path
         AskCredentials,  // 407 with a Proxy-Authenticate header
         Close,           // close the connection without a word
+        Deny,            // 403, as a proxy whose rules forbid the address
     };
 
     HttpTestServer();
@@ -82,6 +84,7 @@ class HttpTestServer : public QObject {
     void onConnection();
     void answer(QTcpSocket* socket, const QByteArray& request);
     void flood(QTcpSocket* socket, const QString& path, const QByteArray& head, qint64 bodyBytes);
+    void tunnel(QTcpSocket* socket, const QByteArray& authority);
 
     LoopbackTcpServer m_server;
     QHash<QString, Route> m_routes;

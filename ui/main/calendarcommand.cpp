@@ -58,6 +58,7 @@ int RunCalendarExport(const CommandLine& command) {
     const QUrl address = FeedAddress(command.feedServer, kMatchesFeedPath);
     FeedLoader loader;
     loader.setListElement(kMatchesList);
+    loader.setRecordElement(kMatchRecord);
     QEventLoop loop;
     QObject::connect(&loader, &FeedLoader::finished, &loop, &QEventLoop::quit);
     loader.start(address);

@@ -84,6 +84,7 @@ FrmMain::FrmMain(MainWindowSettings settings, QWidget* parent)
     connect(&Timer1, &QTimer::timeout, this, &FrmMain::SyncGameInfo, Qt::SingleShotConnection);
     m_feed = new StatusLineFeed(m_board->lblBr, kWaitingText, kMatchesList,
                                 m_settings.feedTimeoutMs, this);
+    m_feed->requireRecord(kMatchRecord);
     connect(m_feed, &StatusLineFeed::finished, this, &FrmMain::onMatchesLoaded);
     m_refreshTimer.setInterval(std::chrono::minutes(std::max(m_settings.refreshMinutes, 0)));
     connect(&m_refreshTimer, &QTimer::timeout, this, &FrmMain::SyncGameInfo);
