@@ -1,0 +1,130 @@
+#include "tools/publish/feedfiles.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace calvora {
+
+namespace {
+
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string systemReason() {
+    return std::strerror(errno);
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// A new file beside `path` holding `bytes`, synced to the disk, with the old file's permission
+// bits (a feed the web server could read stays readable to it). Empty on failure, with `why`.
+std::string writeTemporary(const std::string& path, const std::string& bytes, std::string& why) {
+    // Hidden, so that a listing of the folder does not show one a kill left behind.
+    std::string name = folderOf(path) + "/." + nameOf(path) + ".XXXXXX";
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) {
+        why = "cannot create a file beside " + path + ": " + systemReason();
+        return {};
+    }
+    struct stat old {};
+    bool ok = true;
+    if (::stat(path.c_str(), &old) == 0 && ::fchmod(fd, old.st_mode & 07777) != 0) ok = false;
+    if (ok) ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    if (!ok) why = "cannot write " + name + ": " + systemReason();
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        why = "cannot write " + name + ": " + systemReason();
+    }
+    if (!ok) {
+        ::unlink(name.c_str());
+        return {};
+    }
+    return name;
+}
+
+}  // namespace
+
+std::string ReplaceFiles(const std::vector<FileContent>& files, const StepHook& hook) {
+    std::vector<std::string> temporaries;
+    const auto dropTemporaries = [&] {
+        for (const std::string& t : temporaries) ::unlink(t.c_str());
+    };
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        std::string why;
+        const std::string temporary = writeTemporary(files[i].path, files[i].bytes, why);
+        if (temporary.empty()) {
+            dropTemporaries();
+            return why + "; nothing was changed";
+        }
+        temporaries.push_back(temporary);
+        if (hook && !hook(WriteStep::Written, i)) return {};
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (::rename(temporaries[i].c_str(), files[i].path.c_str()) != 0) {
+            const std::string why = "cannot replace " + files[i].path + ": " + systemReason();
+            for (std::size_t k = i; k < temporaries.size(); ++k) ::unlink(temporaries[k].c_str());
+            return i == 0 ? why + "; nothing was changed"
+                          : why + "; " + files[0].path + " was already replaced";
+        }
+        if (hook && !hook(WriteStep::Renamed, i)) return {};
+    }
+    // The renames themselves reach the disk with the folder.
+    for (const FileContent& f : files) {
+        const int dir = ::open(folderOf(f.path).c_str(), O_RDONLY | O_DIRECTORY);
+        if (dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
+    }
+    return {};
+}
+
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& why) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        why = path + ": " + systemReason();
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        why = path + ": not a file";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        why = path + ": cannot be read";
+        return false;
+    }
+    std::ostringstream out;
+    out << in.rdbuf();
+    if (in.bad()) {
+        why = path + ": cannot be read";
+        return false;
+    }
+    bytes = out.str();
+    return true;
+}
+
+}  // namespace calvora
