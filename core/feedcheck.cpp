@@ -78,7 +78,7 @@ void checkStandings(const Tournament& t, const Resolution& resolution,
         const TeamRecord& r = team.record;
         const std::string where = "team " + r.id + " (" + r.name + ")";
         const StandingRow& row = *rowOf.at(r.name);
-        const std::string* written[] = {&r.played, &r.won,  &r.draw,  &r.lost,
+        const std::string* written[] = {&r.played, &r.won,     &r.draw,  &r.lost,
                                         &r.gfor,   &r.gagaint, &r.points};
         for (std::size_t f = 0; f < std::size(kFields); ++f) {
             const std::int64_t should = row.*kFields[f].second;
@@ -86,15 +86,13 @@ void checkStandings(const Tournament& t, const Resolution& resolution,
             const auto read = ReadNumber(*written[f], NumberForm{false, 18});
             if (!read || *read != should) {
                 lines.push_back(where + ", " + kFields[f].first + ": " + quoted(*written[f]) +
-                                " written, the results give " +
-                                std::to_string(should));
+                                " written, the results give " + std::to_string(should));
             }
         }
         const std::size_t place = listed[r.group]++;
         if (placeOf.at(r.name) != place) {
-            lines.push_back(where + ", group " + r.group + ": listed " +
-                            std::to_string(place + 1) + ", the results put it " +
-                            std::to_string(placeOf.at(r.name) + 1));
+            lines.push_back(where + ", group " + r.group + ": listed " + std::to_string(place + 1) +
+                            ", the results put it " + std::to_string(placeOf.at(r.name) + 1));
         }
     }
 }
@@ -123,20 +121,20 @@ std::vector<std::string> CheckFeeds(const FeedTexts& feeds) {
     FeedDocument matchDoc, teamDoc;
     const ParseOutcome matchesParsed = matchDoc.parse(feeds.matches);
     if (!matchesParsed) {
-        lines.push_back(std::string(kMatchesFile) + ": the board stays empty: " +
-                        matchesParsed.message());
+        lines.push_back(std::string(kMatchesFile) +
+                        ": the board stays empty: " + matchesParsed.message());
     } else {
         checkBoard(matchDoc, lines);
     }
     const ParseOutcome teamsParsed = teamDoc.parse(feeds.teams);
     std::size_t unreadTeam = 0;
     if (!teamsParsed) {
-        lines.push_back(std::string(kTeamsFile) + ": the points table stays empty: " +
-                        teamsParsed.message());
+        lines.push_back(std::string(kTeamsFile) +
+                        ": the points table stays empty: " + teamsParsed.message());
     } else if (const auto teams = ReadTeams(teamDoc); !teams) {
         // The points table's own reader, which ends at the first team it cannot read.
-        lines.push_back(std::string(kTeamsFile) + ": the points table stops: " +
-                        teams.error().message());
+        lines.push_back(std::string(kTeamsFile) +
+                        ": the points table stops: " + teams.error().message());
         unreadTeam = teams.error().team;
     }
     if (!matchesParsed || !teamsParsed) return lines;

@@ -67,8 +67,8 @@ class Editor {
         if (!span) return;
         const std::size_t blanks = blanksBefore(m_bytes, span->begin);
         m_edits.push_back({span->end, span->end,
-                           std::string(m_bytes.substr(blanks, span->begin - blanks)) + "<" +
-                               name + ">" + EscapeXmlText(text) + "</" + name + ">"});
+                           std::string(m_bytes.substr(blanks, span->begin - blanks)) + "<" + name +
+                               ">" + EscapeXmlText(text) + "</" + name + ">"});
     }
 
     // The element and the blanks before it, which insertAfter put there.
@@ -116,7 +116,7 @@ bool undecided(const std::string& slotText, const char* placeholder) {
     return slotText == placeholder;
 }
 
-const char* const kStandingFields[] = {"played", "won", "draw", "lost",
+const char* const kStandingFields[] = {"played", "won",     "draw",  "lost",
                                        "gfor",   "gagaint", "points"};
 
 std::int64_t StandingRow::*const kStandingMembers[] = {
@@ -147,8 +147,7 @@ std::optional<std::string> teamText(std::string_view bytes, const TournamentTeam
             edits.push_back({at->end - 2 - span->begin, at->end - span->begin,
                              ">" + text + "</" + kStandingFields[f] + ">"});
         } else {
-            edits.push_back(
-                {at->contentBegin - span->begin, at->contentEnd - span->begin, text});
+            edits.push_back({at->contentBegin - span->begin, at->contentEnd - span->begin, text});
         }
     }
     return ApplyEdits(element, std::move(edits));
@@ -172,7 +171,8 @@ std::optional<long long> ReadMatchNumber(std::string_view text) {
     return static_cast<long long>(*n);
 }
 
-Expected<FeedTexts, PublishOutcome> PublishChange(const FeedTexts& feeds, const FeedChange& change) {
+Expected<FeedTexts, PublishOutcome> PublishChange(const FeedTexts& feeds,
+                                                  const FeedChange& change) {
     FeedDocument matchDoc, teamDoc;
     if (auto bad = parseFeed(matchDoc, feeds.matches, kMatchesFile)) return makeUnexpected(*bad);
     if (auto bad = parseFeed(teamDoc, feeds.teams, kTeamsFile)) return makeUnexpected(*bad);
@@ -200,9 +200,9 @@ Expected<FeedTexts, PublishOutcome> PublishChange(const FeedTexts& feeds, const 
         if (const KnockoutPairing* pairing = KnockoutPairingOf(m->number)) {
             const auto& [team1, team2] = before.slots.at(m->number);
             if (undecided(team1, pairing->team1) || undecided(team2, pairing->team2)) {
-                return makeUnexpected(refuse(PublishRefusal::NotDecided, where,
-                                             "its teams are not decided yet (" + team1 + " v " +
-                                                 team2 + ")"));
+                return makeUnexpected(
+                    refuse(PublishRefusal::NotDecided, where,
+                           "its teams are not decided yet (" + team1 + " v " + team2 + ")"));
             }
             m->team1 = team1;
             m->team2 = team2;
@@ -268,10 +268,10 @@ Expected<FeedTexts, PublishOutcome> PublishChange(const FeedTexts& feeds, const 
             const std::string& old = *side[1].first;
             const char* field = side[1].second;
             if (undecided(team, side[0].second)) {
-                return makeUnexpected(refuse(
-                    PublishRefusal::ResultInTheWay, where,
-                    std::string("it has a result, but its ") + field +
-                        " would no longer be decided (" + team + "); clear " + where + " first"));
+                return makeUnexpected(refuse(PublishRefusal::ResultInTheWay, where,
+                                             std::string("it has a result, but its ") + field +
+                                                 " would no longer be decided (" + team +
+                                                 "); clear " + where + " first"));
             }
             if (old != team && !undecided(old, side[0].second)) {
                 return makeUnexpected(refuse(PublishRefusal::ResultInTheWay, where,
@@ -321,12 +321,14 @@ Expected<FeedTexts, PublishOutcome> PublishChange(const FeedTexts& feeds, const 
     std::map<std::string, const std::vector<StandingRow>*> tableOf;
     for (const auto& [group, table] : after.groups) tableOf[group] = &table;
     for (const TournamentTeam& place : t.teams) {
-        const StandingRow& row = tableOf.at(place.record.group)->at(nextPlace[place.record.group]++);
+        const StandingRow& row =
+            tableOf.at(place.record.group)->at(nextPlace[place.record.group]++);
         const TournamentTeam& team = *teamByName.at(row.team);
         const auto placeSpan = teams.find(place.element);
         const auto text = teamText(feeds.teams, team, row);
-        if (!placeSpan || !text) return makeUnexpected(refuse(PublishRefusal::FeedNotReadable,
-                                                              kTeamsFile, "cannot be edited"));
+        if (!placeSpan || !text)
+            return makeUnexpected(
+                refuse(PublishRefusal::FeedNotReadable, kTeamsFile, "cannot be edited"));
         if (feeds.teams.compare(placeSpan->begin, placeSpan->end - placeSpan->begin, *text) != 0) {
             teams.replace(placeSpan->begin, placeSpan->end, *text);
         }

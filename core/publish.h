@@ -40,9 +40,9 @@ enum class PublishRefusal {
     FeedNotReadable,  // not well-formed, or not UTF-8
     FeedFaulty,       // a record the rules cannot use; the check names every one
     UnknownMatch,
-    BadWinner,         // a level knockout score without a winner of its teams, or one not wanted
-    NotDecided,        // a knockout result before both its teams are known
-    ResultInTheWay,    // the change would change the teams of a match that has a result
+    BadWinner,       // a level knockout score without a winner of its teams, or one not wanted
+    NotDecided,      // a knockout result before both its teams are known
+    ResultInTheWay,  // the change would change the teams of a match that has a result
     BadNotes,
 };
 using PublishOutcome = Outcome<PublishRefusal>;

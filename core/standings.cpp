@@ -86,14 +86,15 @@ std::vector<StandingRow> GroupStandings(const std::vector<std::string>& teams,
 std::optional<Placeholder> ReadPlaceholder(std::string_view text) {
     if (text.size() == 2 && (text[0] == '1' || text[0] == '2') && text[1] >= 'A' &&
         text[1] <= 'H') {
-        return Placeholder{Placeholder::Kind::GroupPlace, text[0] - '0', std::string(1, text[1]), 0};
+        return Placeholder{Placeholder::Kind::GroupPlace, text[0] - '0', std::string(1, text[1]),
+                           0};
     }
     if (text.size() == 3 && (text[0] == 'W' || text[0] == 'L') && text[1] >= '0' &&
         text[1] <= '9' && text[2] >= '0' && text[2] <= '9') {
         const long long match = (text[1] - '0') * 10 + (text[2] - '0');
         if (!KnockoutPairingOf(match)) return std::nullopt;
-        return Placeholder{text[0] == 'W' ? Placeholder::Kind::Winner : Placeholder::Kind::Loser,
-                           0, {}, match};
+        return Placeholder{
+            text[0] == 'W' ? Placeholder::Kind::Winner : Placeholder::Kind::Loser, 0, {}, match};
     }
     return std::nullopt;
 }

@@ -32,9 +32,9 @@ std::vector<StandingRow> GroupStandings(const std::vector<std::string>& teams,
 struct Placeholder {
     enum class Kind { GroupPlace, Winner, Loser };
     Kind kind = Kind::GroupPlace;
-    int place = 0;           // GroupPlace: 1 or 2
-    std::string group;       // GroupPlace: "A" to "H"
-    long long match = 0;     // Winner and Loser: the match whose result decides
+    int place = 0;        // GroupPlace: 1 or 2
+    std::string group;    // GroupPlace: "A" to "H"
+    long long match = 0;  // Winner and Loser: the match whose result decides
 };
 
 // The placeholder a bracket slot holds ("1A", "W49", "L61"); none for any other text.
@@ -47,10 +47,22 @@ struct KnockoutPairing {
     const char* team2;
 };
 inline constexpr std::array<KnockoutPairing, 16> kBracket{{
-    {49, "1A", "2B"}, {50, "1C", "2D"}, {51, "1B", "2A"}, {52, "1D", "2C"},
-    {53, "1E", "2F"}, {54, "1G", "2H"}, {55, "1F", "2E"}, {56, "1H", "2G"},
-    {57, "W49", "W50"}, {58, "W53", "W54"}, {59, "W51", "W52"}, {60, "W55", "W56"},
-    {61, "W57", "W58"}, {62, "W59", "W60"}, {63, "L61", "L62"}, {64, "W61", "W62"},
+    {49, "1A", "2B"},
+    {50, "1C", "2D"},
+    {51, "1B", "2A"},
+    {52, "1D", "2C"},
+    {53, "1E", "2F"},
+    {54, "1G", "2H"},
+    {55, "1F", "2E"},
+    {56, "1H", "2G"},
+    {57, "W49", "W50"},
+    {58, "W53", "W54"},
+    {59, "W51", "W52"},
+    {60, "W55", "W56"},
+    {61, "W57", "W58"},
+    {62, "W59", "W60"},
+    {63, "L61", "L62"},
+    {64, "W61", "W62"},
 }};
 
 // The bracket's pairing of a match; null for a group match.

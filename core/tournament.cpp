@@ -128,14 +128,14 @@ std::vector<FeedProblem> ResultProblems(const Tournament& tournament) {
         const bool noResult = m.score1 == kNoResult && m.score2 == kNoResult;
         const auto goals = Goals(m);
         if (!noResult && !goals) {
-            for (const auto& [field, text] : {std::pair<const char*, const std::string&>{
-                                                  "team1score", m.score1},
-                                              {"team2score", m.score2}}) {
+            for (const auto& [field, text] :
+                 {std::pair<const char*, const std::string&>{"team1score", m.score1},
+                  {"team2score", m.score2}}) {
                 if (!ReadNumber(text, kGoals)) {
-                    problems.push_back({where, field,
-                                        quoted(text) + (text == kNoResult
-                                                            ? " while the other score is a number"
-                                                            : " is neither goals nor NA")});
+                    problems.push_back(
+                        {where, field,
+                         quoted(text) + (text == kNoResult ? " while the other score is a number"
+                                                           : " is neither goals nor NA")});
                 }
             }
         }
@@ -148,8 +148,8 @@ std::vector<FeedProblem> ResultProblems(const Tournament& tournament) {
                               : "a level knockout result needs the winner, one of its teams"});
             } else if (goals && goals->first != goals->second && m.winner &&
                        *m.winner != (goals->first > goals->second ? m.team1 : m.team2)) {
-                problems.push_back({where, "winner",
-                                    quoted(*m.winner) + " is not the team with more goals"});
+                problems.push_back(
+                    {where, "winner", quoted(*m.winner) + " is not the team with more goals"});
             } else if (!goals && m.winner) {
                 problems.push_back({where, "winner", "given for a match without a result"});
             }
@@ -168,9 +168,8 @@ std::vector<FeedProblem> ResultProblems(const Tournament& tournament) {
         }
         if (sides[0] && sides[1] && sides[0]->record.group != sides[1]->record.group) {
             problems.push_back({where, "team2",
-                                quoted(m.team2) + " is in group " + sides[1]->record.group +
-                                    ", " + quoted(m.team1) + " in group " +
-                                    sides[0]->record.group});
+                                quoted(m.team2) + " is in group " + sides[1]->record.group + ", " +
+                                    quoted(m.team1) + " in group " + sides[0]->record.group});
         } else if (sides[0] && sides[0] == sides[1]) {
             problems.push_back({where, "team2", "the same team as team1"});
         }

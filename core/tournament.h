@@ -17,7 +17,9 @@ struct FeedProblem {
     std::string where;  // "match 17", "team 3 (Valdoria)", "group A"
     std::string field;  // the element, or empty
     std::string what;
-    std::string line() const { return field.empty() ? where + ": " + what : where + ", " + field + ": " + what; }
+    std::string line() const {
+        return field.empty() ? where + ": " + what : where + ", " + field + ": " + what;
+    }
 };
 
 // A match element as the publisher reads it, with the elements it may edit. The nodes belong

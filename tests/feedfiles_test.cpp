@@ -46,8 +46,7 @@ TEST(ReplaceFiles, EachFileWholeOldOrNewWhereverItStops) {
         {WriteStep::Renamed, 1, true, true},
     };
     for (const auto& stop : stops) {
-        SCOPED_TRACE(std::to_string(static_cast<int>(stop.step)) + "/" +
-                     std::to_string(stop.file));
+        SCOPED_TRACE(std::to_string(static_cast<int>(stop.step)) + "/" + std::to_string(stop.file));
         Folder folder;
         const std::string first = folder.file("calvoramatches.xml");
         const std::string second = folder.file("calvorateams.xml");
@@ -55,11 +54,11 @@ TEST(ReplaceFiles, EachFileWholeOldOrNewWhereverItStops) {
         write(second, "old teams");
         ::chmod(first.c_str(), 0644);
         ::chmod(second.c_str(), 0640);
-        const std::string failed = ReplaceFiles(
-            {{first, "new matches, longer"}, {second, "new teams, longer"}},
-            [&](WriteStep step, std::size_t file) {
-                return !(step == stop.step && file == stop.file);
-            });
+        const std::string failed =
+            ReplaceFiles({{first, "new matches, longer"}, {second, "new teams, longer"}},
+                         [&](WriteStep step, std::size_t file) {
+                             return !(step == stop.step && file == stop.file);
+                         });
         EXPECT_EQ(failed, "");
         EXPECT_EQ(readFile(first), stop.firstNew ? "new matches, longer" : "old matches");
         EXPECT_EQ(readFile(second), stop.secondNew ? "new teams, longer" : "old teams");

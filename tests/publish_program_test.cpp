@@ -18,13 +18,13 @@ struct ProcessRun {
 };
 
 ProcessRun runProcess(const QString& program, const QStringList& arguments,
-        const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+                      const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
     QProcess process;
     process.setProcessEnvironment(env);
     process.start(program, arguments);
     EXPECT_TRUE(process.waitForFinished(60000));
     ProcessRun r{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-          QString::fromUtf8(process.readAllStandardError())};
+                 QString::fromUtf8(process.readAllStandardError())};
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << r.err.toStdString();
     return r;
 }
@@ -79,8 +79,7 @@ TEST(PublishProgram, BadUseChangesNothing) {
         {{"result", f, "forty", "2-1"}, "the match \"forty\" is not a number"},
         {{"result", f, "41", "2:1"},
          "the score \"2:1\" is not two whole numbers from 0 up, as G1-G2 (2-1)"},
-        {{"result", f, "41", "-1-0"},
-         "unknown option -1-0 (--help shows the usage)"},
+        {{"result", f, "41", "-1-0"}, "unknown option -1-0 (--help shows the usage)"},
         {{"result", f, "41", "1-x"},
          "the score \"1-x\" is not two whole numbers from 0 up, as G1-G2 (2-1)"},
         {{"result", f, "65", "1-0"}, "match 65: no such match in the matches feed"},
@@ -164,12 +163,13 @@ TEST(PublishProgram, TheViewerShowsWhatItWrote) {
         ASSERT_EQ(r.exitCode, 0) << step.join(' ').toStdString() << ": " << r.err.toStdString();
     }
     const QString matches = QString::fromUtf8(readAll(folder.matches()));
-    EXPECT_TRUE(matches.contains("<team1>Halvessia</team1>\n      <team2>Corvand</team2>\n"
-                                 "      <team1score>1</team1score>\n"
-                                 "      <team2score>1</team2score>\n"
-                                 "      <winner>Corvand</winner>\n"));
+    EXPECT_TRUE(
+        matches.contains("<team1>Halvessia</team1>\n      <team2>Corvand</team2>\n"
+                         "      <team1score>1</team1score>\n"
+                         "      <team2score>1</team2score>\n"
+                         "      <winner>Corvand</winner>\n"));
     EXPECT_TRUE(matches.contains("<team1>Rhunmoor</team1>\n      <team2>Gorrund</team2>"));  // 55
-    EXPECT_TRUE(matches.contains("<team1>Corvand</team1>\n      <team2>W54</team2>"));      // 58
+    EXPECT_TRUE(matches.contains("<team1>Corvand</team1>\n      <team2>W54</team2>"));       // 58
     EXPECT_TRUE(matches.contains("<matchnotes>Level &amp; lively</matchnotes>"));
     // The web server still reads what it served.
     EXPECT_TRUE(QFileInfo(folder.matches()).permissions() & QFileDevice::ReadOther);

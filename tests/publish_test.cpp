@@ -34,8 +34,10 @@ TEST(GroupStandings, TieBreaks) {
         std::vector<PlayedMatch> results;
         const char* table;  // team played won draw lost gfor gagaint points; ...
     } cases[] = {
-        {"no results: the given order", {}, "A 0 0 0 0 0 0 0; B 0 0 0 0 0 0 0; C 0 0 0 0 0 0 0; "
-                                            "D 0 0 0 0 0 0 0; "},
+        {"no results: the given order",
+         {},
+         "A 0 0 0 0 0 0 0; B 0 0 0 0 0 0 0; C 0 0 0 0 0 0 0; "
+         "D 0 0 0 0 0 0 0; "},
         {"points, then goal difference, then goals scored",
          {{"A", "D", 3, 0}, {"B", "D", 1, 0}, {"D", "C", 1, 2}},
          "A 1 1 0 0 3 0 3; C 1 1 0 0 2 1 3; B 1 1 0 0 1 0 3; D 3 0 0 3 1 6 0; "},
@@ -51,8 +53,12 @@ TEST(GroupStandings, TieBreaks) {
         {"head to head over the level teams' matches only",
          // A, B and C level overall (D has more goals); among the three C beat A and drew with
          // B, A beat B.
-         {{"C", "A", 1, 0}, {"A", "B", 1, 0}, {"B", "C", 0, 0}, {"D", "C", 2, 1},
-          {"A", "D", 1, 1}, {"B", "D", 2, 1}},
+         {{"C", "A", 1, 0},
+          {"A", "B", 1, 0},
+          {"B", "C", 0, 0},
+          {"D", "C", 2, 1},
+          {"A", "D", 1, 1},
+          {"B", "D", 2, 1}},
          "D 3 1 1 1 4 4 4; C 3 1 1 1 2 2 4; A 3 1 1 1 2 2 4; B 3 1 1 1 2 2 4; "},
         {"a result naming a team outside the group is not counted",
          {{"A", "X", 5, 0}, {"B", "A", 1, 0}},
@@ -196,7 +202,8 @@ TEST(PublishChange, RefusesWithOneLineAndNoChange) {
          PublishRefusal::BadWinner,
          "match 49: --winner is only for a level score; the team with more goals wins"},
         {"winner of a group match", played, SetResult{1, 1, 1, "Avalon", {}},
-         PublishRefusal::BadWinner, "match 1: a group match has no winner: a level score is a draw"},
+         PublishRefusal::BadWinner,
+         "match 1: a group match has no winner: a level score is a draw"},
         {"knockout teams not decided", played, SetResult{57, 1, 0, {}, {}},
          PublishRefusal::NotDecided, "match 57: its teams are not decided yet (W49 v W50)"},
         {"a played knockout's team would change", knockoutPlayed, SetResult{12, 1, 0, {}, {}},
@@ -228,7 +235,8 @@ TEST(PublishChange, RefusesFeedsItCannotRead) {
     std::vector<fixture::Match> strangerInGroup = GroupsPlayed();
     MatchNumbered(strangerInGroup, 8).team2 = "Zed";
     std::vector<fixture::Match> levelWithoutWinner = GroupsPlayed();
-    MatchNumbered(levelWithoutWinner, 49).score1 = MatchNumbered(levelWithoutWinner, 49).score2 = "1";
+    MatchNumbered(levelWithoutWinner, 49).score1 = MatchNumbered(levelWithoutWinner, 49).score2 =
+        "1";
     std::string latin1 = played.teams;
     latin1.replace(latin1.find("UTF-8"), 5, "ISO-8859-1");
     const struct {
@@ -236,15 +244,20 @@ TEST(PublishChange, RefusesFeedsItCannotRead) {
         FeedTexts feeds;
         const char* message;
     } cases[] = {
-        {"not well-formed", {played.matches.substr(0, 300), played.teams},
+        {"not well-formed",
+         {played.matches.substr(0, 300), played.teams},
          "calvoramatches.xml: line 12, column 22: Start-end tags mismatch"},
-        {"half a result", {MatchesFeed(halfResult), played.teams},
+        {"half a result",
+         {MatchesFeed(halfResult), played.teams},
          "match 3: team2score: \"NA\" while the other score is a number"},
-        {"a group team not in the teams feed", {MatchesFeed(strangerInGroup), played.teams},
+        {"a group team not in the teams feed",
+         {MatchesFeed(strangerInGroup), played.teams},
          "match 8: team2: \"Zed\" is not a team of the teams feed"},
-        {"a level knockout result without a winner", {MatchesFeed(levelWithoutWinner), played.teams},
+        {"a level knockout result without a winner",
+         {MatchesFeed(levelWithoutWinner), played.teams},
          "match 49: winner: a level knockout result needs the winner, one of its teams"},
-        {"not UTF-8", {played.matches, latin1},
+        {"not UTF-8",
+         {played.matches, latin1},
          "calvorateams.xml: not UTF-8; the publisher edits UTF-8 feeds only"},
     };
     for (const auto& c : cases) {
@@ -254,8 +267,8 @@ TEST(PublishChange, RefusesFeedsItCannotRead) {
         EXPECT_EQ(out.error().message(), c.message);
     }
     // A level knockout result in the feed is set right by giving its winner.
-    const auto mended =
-        PublishChange({MatchesFeed(levelWithoutWinner), played.teams}, SetResult{49, 1, 1, "Avalon", {}});
+    const auto mended = PublishChange({MatchesFeed(levelWithoutWinner), played.teams},
+                                      SetResult{49, 1, 1, "Avalon", {}});
     EXPECT_TRUE(mended.hasValue()) << (mended ? "" : mended.error().message());
 }
 
@@ -268,14 +281,15 @@ TEST(PublishChange, KeepsEveryByteItDoesNotChange) {
         "<tournament season=\"2027\"><matches>\r\n\t<!-- group A -->\r\n";
     const auto groupMatch = [](int n, const char* t1, const char* t2) {
         const std::string s = std::to_string(n);
-        return "\t<match><number>" + s + "</number>  <venue note='a > b'>V&amp;V<!-- roof --></venue>"
-               "<date>11-06-2027</date><time>14.00</time>\r\n\t\t<team1>" + std::string(t1) +
-               "</team1><team2>" + t2 + "</team2><team1score>NA</team1score>" +
+        return "\t<match><number>" + s +
+               "</number>  <venue note='a > b'>V&amp;V<!-- roof --></venue>"
+               "<date>11-06-2027</date><time>14.00</time>\r\n\t\t<team1>" +
+               std::string(t1) + "</team1><team2>" + t2 + "</team2><team1score>NA</team1score>" +
                "<team2score >NA</team2score><matchnotes><![CDATA[<b>" + s +
                "</b>]]></matchnotes></match>\r\n";
     };
     std::string matches = matchesHead;
-    const char* pairs[6][2] = {{"Avalon", "Brisk"}, {"Corma", "Dunmore"}, {"Avalon", "Corma"},
+    const char* pairs[6][2] = {{"Avalon", "Brisk"},  {"Corma", "Dunmore"},  {"Avalon", "Corma"},
                                {"Dunmore", "Brisk"}, {"Dunmore", "Avalon"}, {"Brisk", "Corma"}};
     for (int i = 0; i < 6; ++i) matches += groupMatch(i + 1, pairs[i][0], pairs[i][1]);
     matches += "</matches></tournament>\r\n<!-- end -->";

@@ -1,8 +1,8 @@
 #pragma once
 
 // A tournament for the publisher's tests: the 64 matches the viewer needs, but only groups A and B
-// (matches 1 to 12) ever get results; groups C to H (13 to 48) stay unplayed. The feeds are written from values, so a
-// test states the feeds it expects and compares bytes.
+// (matches 1 to 12) ever get results; groups C to H (13 to 48) stay unplayed. The feeds are written
+// from values, so a test states the feeds it expects and compares bytes.
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -42,8 +42,7 @@ inline std::string MatchesFeed(const std::vector<Match>& matches) {
 }
 
 inline std::string TeamsFeed(const std::vector<Team>& teams) {
-    std::string out =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tournament>\n  <teams>\n";
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tournament>\n  <teams>\n";
     std::string group;
     for (const Team& t : teams) {
         if (t.group != group) out += "    <!-- group " + t.group + " -->\n";
@@ -70,8 +69,8 @@ inline std::string OtherTeam(char group, int index) {
 inline void AddOtherTeams(std::vector<Team>& teams) {
     for (char group = 'C'; group <= 'H'; ++group) {
         for (int i = 0; i < 4; ++i) {
-            teams.push_back({static_cast<int>(teams.size()) + 1, OtherTeam(group, i),
-                             std::string(1, group)});
+            teams.push_back(
+                {static_cast<int>(teams.size()) + 1, OtherTeam(group, i), std::string(1, group)});
         }
     }
 }
@@ -82,7 +81,7 @@ inline std::vector<Match> Unplayed() {
         return Match{number, team1, team2, "NA", "NA", std::nullopt};
     };
     std::vector<Match> matches = {
-        match(1, "Avalon", "Brisk"),  match(2, "Corma", "Dunmore"), match(3, "Avalon", "Corma"),
+        match(1, "Avalon", "Brisk"),  match(2, "Corma", "Dunmore"),  match(3, "Avalon", "Corma"),
         match(4, "Dunmore", "Brisk"), match(5, "Dunmore", "Avalon"), match(6, "Brisk", "Corma"),
         match(7, "Eske", "Fyrn"),     match(8, "Gale", "Holt"),      match(9, "Eske", "Gale"),
         match(10, "Holt", "Fyrn"),    match(11, "Holt", "Eske"),     match(12, "Fyrn", "Gale"),
@@ -96,10 +95,10 @@ inline std::vector<Match> Unplayed() {
         }
     }
     const std::vector<std::pair<const char*, const char*>> bracket = {
-        {"1A", "2B"},   {"1C", "2D"},   {"1B", "2A"},   {"1D", "2C"},   {"1E", "2F"},
-        {"1G", "2H"},   {"1F", "2E"},   {"1H", "2G"},   {"W49", "W50"}, {"W53", "W54"},
-        {"W51", "W52"}, {"W55", "W56"}, {"W57", "W58"}, {"W59", "W60"}, {"L61", "L62"},
-        {"W61", "W62"}};
+        {"1A", "2B"},   {"1C", "2D"},   {"1B", "2A"},   {"1D", "2C"},
+        {"1E", "2F"},   {"1G", "2H"},   {"1F", "2E"},   {"1H", "2G"},
+        {"W49", "W50"}, {"W53", "W54"}, {"W51", "W52"}, {"W55", "W56"},
+        {"W57", "W58"}, {"W59", "W60"}, {"L61", "L62"}, {"W61", "W62"}};
     for (const auto& [team1, team2] : bracket) {
         matches.push_back(match(static_cast<int>(matches.size()) + 1, team1, team2));
     }

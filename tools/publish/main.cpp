@@ -106,8 +106,8 @@ std::optional<Command> parse(int argc, char** argv, std::string& why) {
         return std::nullopt;
     }
     c.action = positional[0];
-    const std::size_t operands = c.action == "result"  ? 3
-                                 : c.action == "clear" ? 2
+    const std::size_t operands = c.action == "result"                             ? 3
+                                 : c.action == "clear"                            ? 2
                                  : c.action == "standings" || c.action == "check" ? 1
                                                                                   : 0;
     if (operands == 0) {
