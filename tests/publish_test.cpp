@@ -5,6 +5,7 @@
 #include "core/feedcheck.h"
 #include "core/feedspans.h"
 #include "core/standings.h"
+#include "core/tournament.h"
 #include "tests/publishfixture.h"
 
 namespace calvora {
@@ -41,6 +42,9 @@ TEST(GroupStandings, TieBreaks) {
         {"points, then goal difference, then goals scored",
          {{"A", "D", 3, 0}, {"B", "D", 1, 0}, {"D", "C", 1, 2}},
          "A 1 1 0 0 3 0 3; C 1 1 0 0 2 1 3; B 1 1 0 0 1 0 3; D 3 0 0 3 1 6 0; "},
+        {"goal difference before goals scored",
+         {{"B", "D", 2, 0}, {"A", "D", 3, 2}},
+         "B 1 1 0 0 2 0 3; A 1 1 0 0 3 2 3; C 0 0 0 0 0 0 0; D 2 0 0 2 2 5 0; "},
         {"a draw is one point each, a win three",
          {{"C", "B", 1, 1}, {"D", "A", 0, 2}},
          "A 1 1 0 0 2 0 3; B 1 0 1 0 1 1 1; C 1 0 1 0 1 1 1; D 1 0 0 1 0 2 0; "},
@@ -68,6 +72,71 @@ TEST(GroupStandings, TieBreaks) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(describeRows(GroupStandings(teams, c.results)), c.table);
     }
+}
+
+// Every group played with the teams finishing in the order listed (the team listed first wins
+// each match 1-0), every knockout match won 1-0 by its team1 but match 49, level and won by its
+// team2: the whole bracket down to the third-place match and the final.
+TEST(Resolve, TheWholeBracket) {
+    Tournament t;
+    long long number = 0;
+    const int pairs[6][2] = {{0, 1}, {2, 3}, {0, 2}, {3, 1}, {3, 0}, {1, 2}};
+    for (char g = 'A'; g <= 'H'; ++g) {
+        const std::string group(1, g);
+        for (int i = 1; i <= 4; ++i) {
+            t.teams.push_back({{},
+                               {group + std::to_string(i), group, "", "", "", "", "", "", "",
+                                std::to_string(t.teams.size() + 1)}});
+        }
+        for (const auto& p : pairs) {
+            TournamentMatch m;
+            m.number = ++number;
+            const bool firstBetter = p[0] < p[1];
+            m.team1 = group + std::to_string(p[0] + 1);
+            m.team2 = group + std::to_string(p[1] + 1);
+            m.score1 = firstBetter ? "1" : "0";
+            m.score2 = firstBetter ? "0" : "1";
+            t.matches.push_back(m);
+        }
+    }
+    const Resolution groupsOnly = [&] {
+        for (std::size_t i = 0; i < t.matches.size(); ++i) t.byNumber[t.matches[i].number] = i;
+        return Resolve(t);
+    }();
+    // Knockout matches not in the feed yet: their slots still follow from the groups.
+    EXPECT_EQ(groupsOnly.slots.at(49), std::make_pair(std::string("A1"), std::string("B2")));
+    EXPECT_EQ(groupsOnly.slots.at(57), std::make_pair(std::string("W49"), std::string("W50")));
+
+    for (const KnockoutPairing& p : kBracket) {
+        // Each match's teams as the bracket decides them so far, then its result.
+        t.byNumber[p.match] = t.matches.size();
+        TournamentMatch m;
+        m.number = p.match;
+        m.team1 = Resolve(t).slots.at(p.match).first;
+        m.team2 = Resolve(t).slots.at(p.match).second;
+        m.score1 = "1";
+        m.score2 = p.match == 49 ? "1" : "0";
+        if (p.match == 49) m.winner = m.team2;
+        t.matches.push_back(m);
+    }
+    EXPECT_TRUE(ResultProblems(t).empty());
+    const Resolution all = Resolve(t);
+    const std::pair<long long, std::pair<const char*, const char*>> expected[] = {
+        {49, {"A1", "B2"}}, {50, {"C1", "D2"}}, {51, {"B1", "A2"}}, {52, {"D1", "C2"}},
+        {53, {"E1", "F2"}}, {54, {"G1", "H2"}}, {55, {"F1", "E2"}}, {56, {"H1", "G2"}},
+        {57, {"B2", "C1"}}, {58, {"E1", "G1"}}, {59, {"B1", "D1"}}, {60, {"F1", "H1"}},
+        {61, {"B2", "E1"}}, {62, {"B1", "F1"}}, {63, {"E1", "F1"}}, {64, {"B2", "B1"}},
+    };
+    for (const auto& [match, teams] : expected) {
+        SCOPED_TRACE(match);
+        EXPECT_EQ(all.slots.at(match),
+                  std::make_pair(std::string(teams.first), std::string(teams.second)));
+    }
+    // The semi-final 61 taken back: its winner's and loser's slots wait again.
+    t.matches[t.byNumber.at(61)].score1 = t.matches[t.byNumber.at(61)].score2 = "NA";
+    const Resolution open = Resolve(t);
+    EXPECT_EQ(open.slots.at(63), std::make_pair(std::string("L61"), std::string("F1")));
+    EXPECT_EQ(open.slots.at(64), std::make_pair(std::string("W61"), std::string("B1")));
 }
 
 TEST(ReadScore, WholeNumbersFromZeroUp) {
