@@ -20,9 +20,11 @@ PublishOutcome refuse(PublishRefusal kind, std::string where, std::string why) {
     return PublishOutcome::failure(kind, std::move(where), std::move(why));
 }
 
+// Said as the check says it.
 PublishOutcome refuse(PublishRefusal kind, const FeedProblem& problem) {
-    return refuse(kind, problem.where,
-                  (problem.field.empty() ? "" : problem.field + ": ") + problem.what);
+    return refuse(kind,
+                  problem.field.empty() ? problem.where : problem.where + ", " + problem.field,
+                  problem.what);
 }
 
 std::string quoted(const std::string& text) {

@@ -65,6 +65,13 @@ std::string writeTemporary(const std::string& path, const std::string& bytes, st
     return name;
 }
 
+void syncFolderOf(const std::string& path) {
+    const int dir = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return;
+    ::fsync(dir);
+    ::close(dir);
+}
+
 }  // namespace
 
 std::string ReplaceFiles(const std::vector<FileContent>& files, const StepHook& hook) {
@@ -89,15 +96,10 @@ std::string ReplaceFiles(const std::vector<FileContent>& files, const StepHook& 
             return i == 0 ? why + "; nothing was changed"
                           : why + "; " + files[0].path + " was already replaced";
         }
+        // Each rename reaches the disk before the next, so that after a power cut too a later
+        // file is new only when every earlier one is.
+        syncFolderOf(files[i].path);
         if (hook && !hook(WriteStep::Renamed, i)) return {};
-    }
-    // The renames themselves reach the disk with the folder.
-    for (const FileContent& f : files) {
-        const int dir = ::open(folderOf(f.path).c_str(), O_RDONLY | O_DIRECTORY);
-        if (dir >= 0) {
-            ::fsync(dir);
-            ::close(dir);
-        }
     }
     return {};
 }
