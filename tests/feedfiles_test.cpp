@@ -78,6 +78,22 @@ TEST(ReplaceFiles, EachFileWholeOldOrNewWhereverItStops) {
     EXPECT_EQ(folder.entries(), 2u);
 }
 
+// What a run killed before its renames left is removed by the next, and nothing else is.
+TEST(ReplaceFiles, LeftoverTemporariesAreRemoved) {
+    Folder folder;
+    const std::string feed = folder.file("calvoramatches.xml");
+    write(feed, "old");
+    write(folder.file(".calvoramatches.xml.kept00"), "someone's");
+    write(folder.file(".calvorateams.xml.backup"), "someone's");
+    EXPECT_EQ(ReplaceFiles({{feed, "new"}}, [](WriteStep, std::size_t) { return false; }), "");
+    EXPECT_EQ(folder.entries(), 4u);
+    RemoveLeftoverTemporaries({feed, folder.file("calvorateams.xml")});
+    EXPECT_EQ(folder.entries(), 3u);
+    EXPECT_EQ(readFile(feed), "old");
+    EXPECT_EQ(readFile(folder.file(".calvoramatches.xml.kept00")), "someone's");
+    EXPECT_EQ(readFile(folder.file(".calvorateams.xml.backup")), "someone's");
+}
+
 TEST(ReplaceFiles, AFileThatCannotBeWrittenChangesNothing) {
     Folder folder;
     const std::string first = folder.file("calvoramatches.xml");

@@ -1,5 +1,6 @@
 #include "tools/publish/feedfiles.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,6 +29,12 @@ std::string systemReason() {
     return std::strerror(errno);
 }
 
+// A temporary file's name but the six characters mkstemp adds: hidden, and named after the tool
+// so that nothing else's files are taken for one.
+std::string temporaryPrefix(const std::string& path) {
+    return "." + nameOf(path) + ".publish-";
+}
+
 bool writeAll(int fd, const std::string& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -42,8 +49,7 @@ bool writeAll(int fd, const std::string& bytes) {
 // A new file beside `path` holding `bytes`, synced to the disk, with the old file's permission
 // bits (a feed the web server could read stays readable to it). Empty on failure, with `why`.
 std::string writeTemporary(const std::string& path, const std::string& bytes, std::string& why) {
-    // Hidden, so that a listing of the folder does not show one a kill left behind.
-    std::string name = folderOf(path) + "/." + nameOf(path) + ".XXXXXX";
+    std::string name = folderOf(path) + "/" + temporaryPrefix(path) + "XXXXXX";
     const int fd = ::mkstemp(name.data());
     if (fd < 0) {
         why = "cannot create a file beside " + path + ": " + systemReason();
@@ -102,6 +108,22 @@ std::string ReplaceFiles(const std::vector<FileContent>& files, const StepHook& 
         if (hook && !hook(WriteStep::Renamed, i)) return {};
     }
     return {};
+}
+
+void RemoveLeftoverTemporaries(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) {
+        const std::string prefix = temporaryPrefix(path);
+        const std::string folder = folderOf(path);
+        DIR* dir = ::opendir(folder.c_str());
+        if (!dir) continue;
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0) {
+                ::unlink((folder + "/" + name).c_str());
+            }
+        }
+        ::closedir(dir);
+    }
 }
 
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& why) {

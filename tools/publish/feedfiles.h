@@ -28,6 +28,10 @@ using StepHook = std::function<bool(WriteStep step, std::size_t file)>;
 // file was already replaced).
 std::string ReplaceFiles(const std::vector<FileContent>& files, const StepHook& hook = {});
 
+// Removes the temporary files a killed run left beside these files. Only for a caller that
+// holds the folder's lock, since another run's temporary files look the same.
+void RemoveLeftoverTemporaries(const std::vector<std::string>& paths);
+
 // The file's bytes; false when it cannot be read, with the reason in `why`.
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& why);
 

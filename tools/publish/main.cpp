@@ -197,6 +197,8 @@ int main(int argc, char** argv) {
         return problems.empty() ? kDone : kProblems;
     }
 
+    // Under the lock no other run is writing: what a killed run left is garbage.
+    calvora::RemoveLeftoverTemporaries({matchesPath, teamsPath});
     const auto published = calvora::PublishChange(feeds, change);
     if (!published) return refused(published.error().message());
     // Unchanged files keep their dates, so that fans' refreshes still get "not modified".
