@@ -1,10 +1,10 @@
 #include "core/feedcheck.h"
 
+#include <cstring>
 #include <map>
 
 #include "core/boardfill.h"
 #include "core/kickoff.h"
-#include "core/numbertext.h"
 #include "core/pointspage.h"
 #include "core/tournament.h"
 
@@ -58,6 +58,14 @@ void checkBoard(const FeedDocument& doc, std::vector<std::string>& lines) {
     }
 }
 
+// A team's text of the element, as the points table reads it.
+const std::string& fieldText(const TeamRecord& team, const char* element) {
+    for (const auto& field : FieldTable<TeamRecord>::elements) {
+        if (std::strcmp(field.element, element) == 0) return team.*field.member;
+    }
+    return team.id;  // not reached: every standing field is a team field
+}
+
 void checkStandings(const Tournament& t, const Resolution& resolution,
                     std::vector<std::string>& lines) {
     std::map<std::string, const StandingRow*> rowOf;
@@ -68,24 +76,16 @@ void checkStandings(const Tournament& t, const Resolution& resolution,
             placeOf[table[i].team] = i;
         }
     }
-    static const std::pair<const char*, std::int64_t StandingRow::*> kFields[] = {
-        {"played", &StandingRow::played}, {"won", &StandingRow::won},
-        {"draw", &StandingRow::draw},     {"lost", &StandingRow::lost},
-        {"gfor", &StandingRow::gfor},     {"gagaint", &StandingRow::gagaint},
-        {"points", &StandingRow::points}};
     std::map<std::string, std::size_t> listed;
     for (const TournamentTeam& team : t.teams) {
         const TeamRecord& r = team.record;
         const std::string where = "team " + r.id + " (" + r.name + ")";
         const StandingRow& row = *rowOf.at(r.name);
-        const std::string* written[] = {&r.played, &r.won,     &r.draw,  &r.lost,
-                                        &r.gfor,   &r.gagaint, &r.points};
-        for (std::size_t f = 0; f < std::size(kFields); ++f) {
-            const std::int64_t should = row.*kFields[f].second;
-            // Read as a number, as the publisher writes it: "06" agrees with 6.
-            const auto read = ReadNumber(*written[f], NumberForm{false, 18});
-            if (!read || *read != should) {
-                lines.push_back(where + ", " + kFields[f].first + ": " + quoted(*written[f]) +
+        for (const StandingField& f : kStandingFields) {
+            const std::string& written = fieldText(r, f.element);
+            const std::int64_t should = row.*f.member;
+            if (!StandingValueAgrees(written, should)) {
+                lines.push_back(where + ", " + f.element + ": " + quoted(written) +
                                 " written, the results give " + std::to_string(should));
             }
         }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/feeddocument.h"
+
 namespace calvora {
 
 namespace {
@@ -34,6 +36,18 @@ std::size_t past(std::string_view bytes, std::size_t from, std::string_view clos
 
 bool startsWith(std::string_view bytes, std::size_t at, std::string_view prefix) {
     return bytes.substr(at, prefix.size()) == prefix;
+}
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Where the blanks between an element and the tag before it begin: what a sibling inserted
+// after it takes, so that it stands on a line of its own at the same indent.
+std::size_t blanksBefore(std::string_view bytes, std::size_t at) {
+    std::size_t from = at;
+    while (from > 0 && isBlank(bytes[from - 1])) --from;
+    return from > 0 && bytes[from - 1] == '>' ? from : at;
 }
 
 }  // namespace
@@ -131,6 +145,51 @@ std::optional<std::string> ApplyEdits(std::string_view bytes, std::vector<TextEd
     }
     out.append(bytes.substr(at));
     return out;
+}
+
+TextEdit SetContent(const ElementSpan& span, const char* name, std::string_view text) {
+    if (span.emptyTag()) {
+        return {span.end - 2, span.end, ">" + EscapeXmlText(text) + "</" + name + ">"};
+    }
+    return {span.contentBegin, span.contentEnd, EscapeXmlText(text)};
+}
+
+void FeedEditor::setText(pugi::xml_node element, const std::string& text) {
+    if (ElementText(element) == text) return;
+    if (const auto span = find(element)) m_edits.push_back(SetContent(*span, element.name(), text));
+}
+
+void FeedEditor::insertAfter(pugi::xml_node sibling, const char* name, const std::string& text) {
+    const auto span = find(sibling);
+    if (!span) return;
+    const std::size_t blanks = blanksBefore(m_bytes, span->begin);
+    m_edits.push_back({span->end, span->end,
+                       std::string(m_bytes.substr(blanks, span->begin - blanks)) + "<" + name +
+                           ">" + EscapeXmlText(text) + "</" + name + ">"});
+}
+
+void FeedEditor::remove(pugi::xml_node element) {
+    if (const auto span = find(element)) {
+        m_edits.push_back({blanksBefore(m_bytes, span->begin), span->end, {}});
+    }
+}
+
+void FeedEditor::replace(pugi::xml_node element, std::string bytes) {
+    const auto span = find(element);
+    if (!span) return;
+    if (m_bytes.substr(span->begin, span->end - span->begin) == bytes) return;
+    m_edits.push_back({span->begin, span->end, std::move(bytes)});
+}
+
+std::optional<ElementSpan> FeedEditor::find(pugi::xml_node element) {
+    auto span = FindElementSpan(m_bytes, element);
+    if (!span) m_failed = true;
+    return span;
+}
+
+std::optional<std::string> FeedEditor::result() const {
+    if (m_failed) return std::nullopt;
+    return ApplyEdits(m_bytes, m_edits);
 }
 
 }  // namespace calvora

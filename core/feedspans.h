@@ -37,4 +37,36 @@ struct TextEdit {
 // The bytes with every edit applied, in any order; no value when two edits overlap.
 std::optional<std::string> ApplyEdits(std::string_view bytes, std::vector<TextEdit> edits);
 
+// The edit that makes an element's content `text` (escaped here), whether it has content or is
+// an empty-element tag.
+TextEdit SetContent(const ElementSpan& span, const char* name, std::string_view text);
+
+// Edits of one document parsed from `bytes`, each made at a parsed element's place in them, so
+// that every byte no edit names stays as it was.
+class FeedEditor {
+  public:
+    explicit FeedEditor(std::string_view bytes) : m_bytes(bytes) {}
+
+    // The element's text becomes `text` unless it already reads so.
+    void setText(pugi::xml_node element, const std::string& text);
+    // A new element `name` holding `text` right after `sibling`, on a line of its own at the
+    // sibling's indent.
+    void insertAfter(pugi::xml_node sibling, const char* name, const std::string& text);
+    // The element and the blanks before it, which insertAfter put there.
+    void remove(pugi::xml_node element);
+    // The whole element becomes `bytes`.
+    void replace(pugi::xml_node element, std::string bytes);
+
+    // The element's place; no value (and the editor has failed) when it cannot be found.
+    std::optional<ElementSpan> find(pugi::xml_node element);
+
+    // The edited bytes; no value when an element could not be found or two edits overlap.
+    std::optional<std::string> result() const;
+
+  private:
+    std::string_view m_bytes;
+    std::vector<TextEdit> m_edits;
+    bool m_failed = false;
+};
+
 }  // namespace calvora

@@ -31,76 +31,6 @@ std::string quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-// The blanks between an element and the tag before it: what a sibling inserted after it takes,
-// so that it stands on a line of its own at the same indent.
-std::size_t blanksBefore(std::string_view bytes, std::size_t at) {
-    std::size_t from = at;
-    while (from > 0 && isBlank(bytes[from - 1])) --from;
-    return from > 0 && bytes[from - 1] == '>' ? from : at;
-}
-
-// Edits of one document, each made from a parsed node's place in its bytes.
-class Editor {
-  public:
-    explicit Editor(std::string_view bytes) : m_bytes(bytes) {}
-
-    bool failed() const { return m_failed; }
-
-    // The element's text becomes `text` unless it already reads so.
-    void setText(pugi::xml_node element, const std::string& text) {
-        if (ElementText(element) == text) return;
-        const auto span = find(element);
-        if (!span) return;
-        if (span->emptyTag()) {
-            m_edits.push_back({span->end - 2, span->end,
-                               ">" + EscapeXmlText(text) + "</" + element.name() + ">"});
-        } else {
-            m_edits.push_back({span->contentBegin, span->contentEnd, EscapeXmlText(text)});
-        }
-    }
-
-    // A new element `name` with `text` right after `sibling`, on its own line at its indent.
-    void insertAfter(pugi::xml_node sibling, const char* name, const std::string& text) {
-        const auto span = find(sibling);
-        if (!span) return;
-        const std::size_t blanks = blanksBefore(m_bytes, span->begin);
-        m_edits.push_back({span->end, span->end,
-                           std::string(m_bytes.substr(blanks, span->begin - blanks)) + "<" + name +
-                               ">" + EscapeXmlText(text) + "</" + name + ">"});
-    }
-
-    // The element and the blanks before it, which insertAfter put there.
-    void remove(pugi::xml_node element) {
-        const auto span = find(element);
-        if (!span) return;
-        m_edits.push_back({blanksBefore(m_bytes, span->begin), span->end, {}});
-    }
-
-    void replace(std::size_t begin, std::size_t end, std::string text) {
-        m_edits.push_back({begin, end, std::move(text)});
-    }
-
-    std::optional<ElementSpan> find(pugi::xml_node element) {
-        auto span = FindElementSpan(m_bytes, element);
-        if (!span) m_failed = true;
-        return span;
-    }
-
-    std::optional<std::string> result() const {
-        if (m_failed) return std::nullopt;
-        return ApplyEdits(m_bytes, m_edits);
-    }
-
-  private:
-    std::string_view m_bytes;
-    std::vector<TextEdit> m_edits;
-    bool m_failed = false;
-};
-
 std::optional<PublishOutcome> parseFeed(FeedDocument& doc, const std::string& bytes,
                                         const char* file) {
     if (const ParseOutcome parsed = doc.parse(bytes); !parsed) {
@@ -118,41 +48,25 @@ bool undecided(const std::string& slotText, const char* placeholder) {
     return slotText == placeholder;
 }
 
-const char* const kStandingFields[] = {"played", "won",     "draw",  "lost",
-                                       "gfor",   "gagaint", "points"};
-
-std::int64_t StandingRow::*const kStandingMembers[] = {
-    &StandingRow::played, &StandingRow::won,     &StandingRow::draw,  &StandingRow::lost,
-    &StandingRow::gfor,   &StandingRow::gagaint, &StandingRow::points};
-
-// A standing value as written agrees when it reads as the same number ("06" is 6).
-bool sameNumber(const std::string& text, std::int64_t value) {
-    const auto read = ReadNumber(text, NumberForm{false, 18});
-    return read && *read == value;
-}
-
 // The team element's bytes with its standing values set to the row's.
 std::optional<std::string> teamText(std::string_view bytes, const TournamentTeam& team,
                                     const StandingRow& row) {
     const auto span = FindElementSpan(bytes, team.element);
     if (!span) return std::nullopt;
-    const std::string_view element = bytes.substr(span->begin, span->end - span->begin);
     std::vector<TextEdit> edits;
-    for (std::size_t f = 0; f < std::size(kStandingFields); ++f) {
-        const pugi::xml_node field = team.element.child(kStandingFields[f]);
-        const std::int64_t value = row.*kStandingMembers[f];
-        if (sameNumber(ElementText(field), value)) continue;
+    for (const StandingField& f : kStandingFields) {
+        const pugi::xml_node field = team.element.child(f.element);
+        const std::int64_t value = row.*f.member;
+        if (StandingValueAgrees(ElementText(field), value)) continue;
         const auto at = FindElementSpan(bytes, field);
         if (!at) return std::nullopt;
-        const std::string text = std::to_string(value);
-        if (at->emptyTag()) {
-            edits.push_back({at->end - 2 - span->begin, at->end - span->begin,
-                             ">" + text + "</" + kStandingFields[f] + ">"});
-        } else {
-            edits.push_back({at->contentBegin - span->begin, at->contentEnd - span->begin, text});
-        }
+        TextEdit edit = SetContent(*at, f.element, std::to_string(value));
+        // Within the element's own bytes.
+        edit.begin -= span->begin;
+        edit.end -= span->begin;
+        edits.push_back(std::move(edit));
     }
-    return ApplyEdits(element, std::move(edits));
+    return ApplyEdits(bytes.substr(span->begin, span->end - span->begin), std::move(edits));
 }
 
 }  // namespace
@@ -284,7 +198,7 @@ Expected<FeedTexts, PublishOutcome> PublishChange(const FeedTexts& feeds,
         }
     }
 
-    Editor matches(feeds.matches);
+    FeedEditor matches(feeds.matches);
     for (TournamentMatch& m : t.matches) {
         if (const auto slots = after.slots.find(m.number); slots != after.slots.end()) {
             matches.setText(m.team1Node, slots->second.first);
@@ -316,7 +230,7 @@ Expected<FeedTexts, PublishOutcome> PublishChange(const FeedTexts& feeds,
 
     // Each group's rows go to the places its teams hold in the feed, in standing order, so that
     // groups keep their places and whatever lies between the rows stays.
-    Editor teams(feeds.teams);
+    FeedEditor teams(feeds.teams);
     std::map<std::string, const TournamentTeam*> teamByName;
     for (const TournamentTeam& team : t.teams) teamByName.emplace(team.record.name, &team);
     std::map<std::string, std::size_t> nextPlace;
@@ -326,14 +240,12 @@ Expected<FeedTexts, PublishOutcome> PublishChange(const FeedTexts& feeds,
         const StandingRow& row =
             tableOf.at(place.record.group)->at(nextPlace[place.record.group]++);
         const TournamentTeam& team = *teamByName.at(row.team);
-        const auto placeSpan = teams.find(place.element);
         const auto text = teamText(feeds.teams, team, row);
-        if (!placeSpan || !text)
-            return makeUnexpected(
-                refuse(PublishRefusal::FeedNotReadable, kTeamsFile, "cannot be edited"));
-        if (feeds.teams.compare(placeSpan->begin, placeSpan->end - placeSpan->begin, *text) != 0) {
-            teams.replace(placeSpan->begin, placeSpan->end, *text);
+        if (!text) {
+            return makeUnexpected(refuse(PublishRefusal::FeedNotReadable, kTeamsFile,
+                                         "its elements cannot be edited in place"));
         }
+        teams.replace(place.element, *text);
     }
 
     std::optional<std::string> newMatches = matches.result();

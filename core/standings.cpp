@@ -4,6 +4,8 @@
 #include <map>
 #include <tuple>
 
+#include "core/numbertext.h"
+
 namespace calvora {
 
 namespace {
@@ -81,6 +83,11 @@ std::vector<StandingRow> GroupStandings(const std::vector<std::string>& teams,
         first = last;
     }
     return rows;
+}
+
+bool StandingValueAgrees(const std::string& written, std::int64_t value) {
+    const auto read = ReadNumber(written, NumberForm{false, 18});
+    return read && *read == value;
 }
 
 std::optional<Placeholder> ReadPlaceholder(std::string_view text) {

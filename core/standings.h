@@ -21,6 +21,25 @@ struct StandingRow {
     std::int64_t played = 0, won = 0, draw = 0, lost = 0, gfor = 0, gagaint = 0, points = 0;
 };
 
+// The standing values of a row with the teams feed element each is written to.
+struct StandingField {
+    const char* element;
+    std::int64_t StandingRow::*member;
+};
+inline constexpr std::array<StandingField, 7> kStandingFields{{
+    {"played", &StandingRow::played},
+    {"won", &StandingRow::won},
+    {"draw", &StandingRow::draw},
+    {"lost", &StandingRow::lost},
+    {"gfor", &StandingRow::gfor},
+    {"gagaint", &StandingRow::gagaint},
+    {"points", &StandingRow::points},
+}};
+
+// Whether a standing value as written says `value`: it reads as the same whole number ("06"
+// says 6), so the publisher leaves it as it is and the check finds nothing to say.
+bool StandingValueAgrees(const std::string& written, std::int64_t value);
+
 // The group's table in standing order: 3 points a win and 1 a draw; then points, goal
 // difference and goals scored; teams level on all three by the same three over the matches
 // among them only; teams still level in the order given. `teams` is the teams feed's order;
