@@ -62,7 +62,8 @@ struct Command {
     std::optional<std::string> winner, notes;
 };
 
-// The command line, or the line that says what is wrong with it.
+// The command line, or the line that says what is wrong with it. --help and --version anywhere
+// (but as an option's value) are the whole command.
 std::optional<Command> parse(int argc, char** argv, std::string& why) {
     Command c;
     std::vector<std::string> positional;
@@ -76,6 +77,10 @@ std::optional<Command> parse(int argc, char** argv, std::string& why) {
         if (arg == "--") {
             optionsEnd = true;
             continue;
+        }
+        if (arg == "-h" || arg == "--help" || arg == "-v" || arg == "--version") {
+            c.action = arg == "-h" || arg == "--help" ? "--help" : "--version";
+            return c;
         }
         std::optional<std::string>* target = nullptr;
         std::string name = arg, value;
@@ -142,21 +147,17 @@ std::string feedPath(const std::string& folder, const char* feed) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--") break;
-        if (arg == "-h" || arg == "--help") {
-            std::fputs(kHelp, stdout);
-            return kDone;
-        }
-        if (arg == "-v" || arg == "--version") {
-            std::printf("calvora-publish %s\n", CALVORA_VERSION);
-            return kDone;
-        }
-    }
     std::string why;
     const std::optional<Command> command = parse(argc, argv, why);
     if (!command) return refused(why);
+    if (command->action == "--help") {
+        std::fputs(kHelp, stdout);
+        return kDone;
+    }
+    if (command->action == "--version") {
+        std::printf("calvora-publish %s\n", CALVORA_VERSION);
+        return kDone;
+    }
 
     calvora::FeedChange change = calvora::RecomputeStandings{};
     if (command->action == "result" || command->action == "clear") {
