@@ -4,9 +4,11 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -179,7 +181,10 @@ int main(int argc, char** argv) {
     // One publisher at a time per folder, and a check waits for a publisher's two renames.
     const std::string calvoraFolder = command->folder + "/calvora";
     const int lock = ::open(calvoraFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (lock < 0) return refused(calvoraFolder + ": no such folder");
+    if (lock < 0) {
+        return refused(calvoraFolder + ": " +
+                       (errno == ENOENT ? std::string("no such folder") : std::strerror(errno)));
+    }
     if (::flock(lock, command->action == "check" ? LOCK_SH : LOCK_EX) != 0) {
         return refused(calvoraFolder + ": cannot be locked");
     }
@@ -210,8 +215,8 @@ int main(int argc, char** argv) {
         std::printf("Nothing to change.\n");
         return kDone;
     }
-    // The results first: should the teams feed not follow, the standings command (or the check)
-    // sets it right from them.
+    // The results first: should the teams feed not follow (a kill between the two renames), the
+    // check says so and the standings command sets it right from them.
     if (const std::string failed = calvora::ReplaceFiles(files); !failed.empty()) {
         std::fprintf(stderr, "calvora-publish: %s\n", failed.c_str());
         return kProblems;
