@@ -17,7 +17,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 stage=$work/stage
 cmake --install "$build" --prefix "$stage" >/dev/null
-for file in bin/calvora lib/calvora/libcalvora_http.so lib/calvora/libcalvora_calendar.so "share/applications/$id.desktop" \
+for file in bin/calvora bin/calvora-publish share/man/man1/calvora-publish.1 lib/calvora/libcalvora_http.so lib/calvora/libcalvora_calendar.so "share/applications/$id.desktop" \
             "share/metainfo/$id.metainfo.xml" share/man/man1/calvora.1 share/doc/calvora/copyright \
             share/calvora/sample/calvora/calvoramatches.xml share/calvora/sample/calvora/calvorateams.xml; do
   [[ -f $stage/$file ]] || fail "not installed: $file"
@@ -33,6 +33,9 @@ appstreamcli validate --no-net "$stage/share/metainfo/$id.metainfo.xml" >"$work/
 for option in 'feed\\-server' 'help' 'version' kelinterface.jpg out.html CALVORA_FEED_SERVER; do
   grep -q -- "$option" "$stage/share/man/man1/calvora.1" || fail "the man page does not name $option"
 done
+
+"$stage/bin/calvora-publish" --version | grep -q "^calvora-publish " \
+  || fail "the installed calvora-publish does not run"
 
 cp -r "$source/sample" "$work/sample"
 chmod -R a+rX,a-w "$work/sample" "$stage"
