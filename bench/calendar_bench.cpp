@@ -133,7 +133,7 @@ void run(benchmark::State& state, bool exportToo) {
             if (!doc.parse(bytes)) state.SkipWithError("the feed did not parse");
             if (exportToo) {
                 const calvora::CalendarExport calendar =
-                    calvora::ExportCalendar(doc, std::nullopt, kNow);
+                    calvora::ExportCalendar(doc, {std::nullopt, kNow});
                 events = calendar.events;
                 benchmark::DoNotOptimize(calendar.text.data());
             }

@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
+#include <QTextDocument>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -58,7 +60,7 @@ FrmMain::FrmMain(MainWindowSettings settings, QWidget* parent)
     if (m_settings.team) m_teamFrames = std::make_unique<TeamFrames>(m_board->Picture1);
     m_menu = new BoardMenu(this, {[this] { saveCalendar(); }, [this] { changeFeedServer(); }});
     if (m_settings.notify) {
-        m_notices = new ResultNotices(m_settings.team, m_settings.notificationBus, this);
+        m_notices = new ResultNotices(m_settings.notificationBus, this);
     }
 
     // The start-up synchronisation runs once at most: any other that comes first stops its timer.
@@ -204,11 +206,18 @@ void FrmMain::onMatchesLoaded(bool ok) {
                                                 .arg(QString::fromStdString(m_lastFill.message()));
         }
         m_navigation->nameSlots(matchNodes, markFollowedTeam());
-        if (m_notices) m_notices->boardFilled(before, matchNodes);
+        if (m_notices) {
+            m_notices->boardFilled(before, matchNodes,
+                                   m_settings.team ? std::optional(m_followedTeam) : std::nullopt);
+        }
         if (std::optional<QPixmap> picture = m_bracket.update(matchNodes)) {
             m_board->Picture1->setPixmap(*picture);
         }
         if (m_form1 && m_detailsSlot >= 0) showDetailsOf(m_detailsSlot);
+    }
+    // A good load clears the status line's tooltip; a missing team is still missing.
+    if (ok && !m_teamNotice.isEmpty()) {
+        m_board->lblBr->setToolTip(Qt::convertFromPlainText(m_teamNotice));
     }
     if (!ok) {
         QLabel* status = m_board->lblBr;
@@ -221,15 +230,32 @@ void FrmMain::onMatchesLoaded(bool ok) {
 
 std::array<bool, kSlotCount> FrmMain::markFollowedTeam() {
     if (!m_teamFrames) return {};
-    const std::array<bool, kSlotCount> followed =
-        FollowedSlots(matchNodes, m_settings.team->toStdString());
+    // The name as the feed has it, also when the user typed the short one the board prints.
+    const TeamLookup lookup = FindTeam(TeamsOf(matchNodes), m_settings.team->toStdString());
+    // A name the feed lacks is still the one to compare with: it then matches nothing.
+    m_followedTeam = lookup.team.value_or(m_settings.team->toStdString());
+    const std::array<bool, kSlotCount> followed = FollowedSlots(matchNodes, m_followedTeam);
     m_teamFrames->mark(followed);
-    const bool none = std::none_of(followed.begin(), followed.end(), [](bool f) { return f; });
-    if (none && !m_saidTeamMissing) {
-        // Once a run: a refresh that still lacks the team has nothing new to say.
+    m_teamNotice.clear();
+    if (!lookup.team) {
+        m_teamNotice = QString::fromStdString(NoTeamText(m_settings.team->toStdString(), lookup.closest)) +
+                       QStringLiteral("; nothing is marked.");
+        m_teamNotice[0] = m_teamNotice[0].toUpper();
+        m_board->lblBr->setToolTip(Qt::convertFromPlainText(m_teamNotice));
+    }
+    if (!lookup.team && !m_saidTeamMissing) {
+        // Once a run: a refresh that still lacks the team has nothing new to say. In the
+        // window too, for a user who started from the menu and sees no standard error; not
+        // modal, so the board stays usable behind it.
         m_saidTeamMissing = true;
-        std::fprintf(stderr, "calvora: no match of the team '%s' in the feed; nothing is marked.\n",
-                     m_settings.team->toLocal8Bit().constData());
+        std::fprintf(stderr, "calvora: %s\n", m_teamNotice.toLocal8Bit().constData());
+        auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Calvora"),
+                                    m_teamNotice, QMessageBox::Ok, this);
+        box->setObjectName(QStringLiteral("teamMissingMessage"));
+        box->setTextFormat(Qt::PlainText);
+        box->setWindowModality(Qt::NonModal);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->show();
     }
     return followed;
 }
@@ -251,7 +277,9 @@ void FrmMain::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 bool FrmMain::saveCalendar() {
-    return SaveCalendar(this, matchDoc.get(), m_settings.team, m_settings.chooseCalendarFile);
+    return SaveCalendar(this, matchDoc.get(),
+                        {m_settings.team, m_settings.feedServer, m_settings.remindMinutes},
+                        m_settings.chooseCalendarFile);
 }
 
 void FrmMain::closeEvent(QCloseEvent* event) {
