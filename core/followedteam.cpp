@@ -81,7 +81,7 @@ TeamLookup FindTeam(const std::vector<std::string>& teams, std::string_view type
         lookup.closest = std::move(sameShortName);
         return lookup;
     }
-    std::size_t best = std::max<std::size_t>(2, wanted.size() / 2) + 1;
+    std::size_t best = std::max<std::size_t>(2, wanted.size() / 3) + 1;
     for (const std::string& team : candidates) {
         const std::size_t distance = editDistance(FoldTeamName(team), wanted);
         if (distance < best) {

@@ -28,7 +28,7 @@ struct TeamLookup {
 // folded (FoldTeamName); else the one team whose short name the board prints it is ("VAL",
 // ShortTeamName); placeholders ("1A", "W49") only by their whole name. Without a team,
 // `closest` holds the teams that share the short name, or else those fewest edits away (at
-// most half the typed name's length, or two: farther is another word, not a slip).
+// most a third of the typed name's length, or two: farther is another word, not a slip).
 TeamLookup FindTeam(const std::vector<std::string>& teams, std::string_view typed);
 
 // "no team 'Valdorria' in the feed; did you mean Valdoria?", "...; did you mean A or B?", or

@@ -237,18 +237,20 @@ std::array<bool, kSlotCount> FrmMain::markFollowedTeam() {
     const std::array<bool, kSlotCount> followed = FollowedSlots(matchNodes, m_followedTeam);
     m_teamFrames->mark(followed);
     m_teamNotice.clear();
-    if (!lookup.team) {
-        m_teamNotice = QString::fromStdString(NoTeamText(m_settings.team->toStdString(), lookup.closest)) +
-                       QStringLiteral("; nothing is marked.");
-        m_teamNotice[0] = m_teamNotice[0].toUpper();
-        m_board->lblBr->setToolTip(Qt::convertFromPlainText(m_teamNotice));
-    }
-    if (!lookup.team && !m_saidTeamMissing) {
+    if (lookup.team) return followed;
+    QString sentence =
+        QString::fromStdString(NoTeamText(m_settings.team->toStdString(), lookup.closest));
+    sentence += sentence.endsWith(QLatin1Char('?')) ? QStringLiteral(" Nothing is marked.")
+                                                     : QStringLiteral(". Nothing is marked.");
+    m_teamNotice = sentence;
+    m_teamNotice[0] = m_teamNotice[0].toUpper();
+    m_board->lblBr->setToolTip(Qt::convertFromPlainText(m_teamNotice));
+    if (!m_saidTeamMissing) {
         // Once a run: a refresh that still lacks the team has nothing new to say. In the
         // window too, for a user who started from the menu and sees no standard error; not
         // modal, so the board stays usable behind it.
         m_saidTeamMissing = true;
-        std::fprintf(stderr, "calvora: %s\n", m_teamNotice.toLocal8Bit().constData());
+        std::fprintf(stderr, "calvora: %s\n", sentence.toLocal8Bit().constData());
         auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Calvora"),
                                     m_teamNotice, QMessageBox::Ok, this);
         box->setObjectName(QStringLiteral("teamMissingMessage"));
