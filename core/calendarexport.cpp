@@ -301,7 +301,8 @@ CalendarExport ExportCalendar(const FeedDocument& matches, const CalendarRequest
     // data changed.
     icalcomponent_add_property(
         calendar.get(),
-        xProperty("X-WR-CALNAME", calendarText(result.team ? "Calvora: " + *result.team : "Calvora")));
+        xProperty("X-WR-CALNAME",
+                  calendarText(result.team ? "Calvora: " + *result.team : "Calvora")));
 
     std::string events;
     std::unordered_set<std::int64_t> numbers;
@@ -358,10 +359,10 @@ CalendarExport ExportCalendar(const FeedDocument& matches, const CalendarRequest
         }
         written.insert(uid);
 
-        const std::string summary = calendarText(
-            MatchSummary(*m.number, m.fields.team1, m.fields.team2,
-                         m.hasResult ? m.fields.team1score : std::string(),
-                         m.hasResult ? m.fields.team2score : std::string()));
+        const std::string summary =
+            calendarText(MatchSummary(*m.number, m.fields.team1, m.fields.team2,
+                                      m.hasResult ? m.fields.team1score : std::string(),
+                                      m.hasResult ? m.fields.team2score : std::string()));
         const std::string venue = m.hasVenue ? calendarText(m.fields.venue) : std::string();
         const std::string notes = m.hasNotes ? calendarText(m.fields.matchnotes) : std::string();
 

@@ -34,7 +34,7 @@ struct CalendarRequest {
 };
 
 struct CalendarExport {
-    std::string text;  // the iCalendar object, CRLF lines, folded, UTF-8; empty without a team
+    std::string text;   // the iCalendar object, CRLF lines, folded, UTF-8; empty without a team
     int events = 0;     // the matches' events
     int cancelled = 0;  // events of the earlier export kept once more as cancelled
     std::vector<LeftOutMatch> leftOut;

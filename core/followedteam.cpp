@@ -21,8 +21,8 @@ std::size_t editDistance(std::string_view a, std::string_view b) {
         row[0] = i;
         for (std::size_t j = 1; j <= b.size(); ++j) {
             const std::size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1,
-                               diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            row[j] =
+                std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
             diagonal = above;
         }
     }
@@ -98,9 +98,7 @@ TeamLookup FindTeam(const std::vector<std::string>& teams, std::string_view type
 std::string NoTeamText(std::string_view typed, const std::vector<std::string>& closest) {
     std::string text = "no team '" + CleanTeamName(typed) + "' in the feed";
     for (std::size_t i = 0; i < closest.size(); ++i) {
-        text += i == 0                      ? "; did you mean "
-                : i + 1 == closest.size() ? " or "
-                                          : ", ";
+        text += i == 0 ? "; did you mean " : i + 1 == closest.size() ? " or " : ", ";
         text += closest[i];
     }
     return closest.empty() ? text : text + "?";

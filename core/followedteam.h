@@ -20,7 +20,7 @@ std::vector<std::string> TeamsOf(const MatchTable& matches);
 
 // What a typed team name names among the feed's teams.
 struct TeamLookup {
-    std::optional<std::string> team;  // the feed's name of the team, when it names one
+    std::optional<std::string> team;   // the feed's name of the team, when it names one
     std::vector<std::string> closest;  // otherwise the nearest names of the feed, at most three
 };
 

@@ -94,8 +94,8 @@ TEST(CalendarCommand, LoadsAnHttpFeedAndKeepsOneTeam) {
     EXPECT_EQ(0, run.exitCode) << run.err.toStdString();
     const int events = countEvents(run.out);
     EXPECT_GE(events, 3);  // its three group matches, and any knockout match it reached
-    EXPECT_EQ(events, QString::fromUtf8(run.out)
-                          .count(QRegularExpression("\r\nSUMMARY:[^\r]*Valdoria")));
+    EXPECT_EQ(events,
+              QString::fromUtf8(run.out).count(QRegularExpression("\r\nSUMMARY:[^\r]*Valdoria")));
     // The team as the feed names it.
     EXPECT_TRUE(run.out.contains("X-WR-CALNAME;VALUE=TEXT:Calvora: Valdoria\r\n"))
         << run.out.toStdString();
@@ -164,9 +164,10 @@ TEST(CalendarCommand, RemindsBeforeEachKickoffWhenAsked) {
     }
     const ExportRun bad = runExport(arguments, "[General]\nRemind=soon\n");
     EXPECT_EQ(2, bad.exitCode);
-    EXPECT_EQ("calvora: Remind=soon in ~/.config/Calvora/calvora.ini is not whole minutes from 0 "
-              "to 10080.\n",
-              bad.err.toStdString());
+    EXPECT_EQ(
+        "calvora: Remind=soon in ~/.config/Calvora/calvora.ini is not whole minutes from 0 "
+        "to 10080.\n",
+        bad.err.toStdString());
     EXPECT_TRUE(bad.out.isEmpty());
 }
 

@@ -67,7 +67,13 @@ CalendarExport exportOf(const std::vector<Match>& matches,
                         const std::string& source = kSource) {
     FeedDocument doc;
     EXPECT_TRUE(doc.parse(feed(matches)).ok());
-    return ExportCalendar(doc, {team, now, source, previous, remind});
+    CalendarRequest request;
+    request.team = team;
+    request.now = now;
+    request.source = source;
+    request.previousExport = previous;
+    request.remindMinutes = remind;
+    return ExportCalendar(doc, request);
 }
 
 ICalendarEvent onlyEvent(const CalendarExport& calendar) {
@@ -195,7 +201,9 @@ TEST(CalendarExport, TextsHaveNoControlCharacters) {
     xml.replace(xml.find('\r'), 1, "&#13;");
     xml.replace(xml.find('\r'), 1, "&#13;");
     ASSERT_TRUE(doc.parse(xml).ok());
-    const ICalendarEvent event = onlyEvent(ExportCalendar(doc, {std::nullopt, kNow}));
+    CalendarRequest request;
+    request.now = kNow;
+    const ICalendarEvent event = onlyEvent(ExportCalendar(doc, request));
     EXPECT_EQ("carriage\\nreturn\\nand bell\ttab", event["DESCRIPTION"]);
 }
 
@@ -264,7 +272,8 @@ TEST(CalendarExport, UidsStayThroughEveryEditOfTheFeedsTexts) {
         {"a kick-off moved", [](auto& m) { m[1].date = "17-06-2027", m[1].time = "18.00"; }},
         {"the first kick-off moved within the year", [](auto& m) { m[0].date = "01-06-2027"; }},
         {"notes written", [](auto& m) { m[1].notes = "Postponed by a day."; }},
-        {"a match added", [](auto& m) {
+        {"a match added",
+         [](auto& m) {
              Match extra;
              extra.number = "4";
              m.push_back(extra);
@@ -437,13 +446,12 @@ TEST(CalendarExport, AnyChangeOfWhatTheEventSaysAdvancesItsSequence) {
          true},
         {"the second team's score corrected", [](auto& m) { m[0].score2 = "0"; }, std::nullopt,
          true},
-        {"the scores swapped", [](auto& m) { std::swap(m[0].score1, m[0].score2); },
-         std::nullopt, true},
-        {"moved to another venue",
-         [](auto& m) { m[0].venue = "Kingsmead Stadium, Aldrecht"; }, std::nullopt, true},
-        {"kick-off moved by a minute", [](auto& m) { m[0].time = "14.01"; }, std::nullopt, true},
-        {"notes", [](auto& m) { m[0].notes = "Played behind closed doors."; }, std::nullopt,
+        {"the scores swapped", [](auto& m) { std::swap(m[0].score1, m[0].score2); }, std::nullopt,
          true},
+        {"moved to another venue", [](auto& m) { m[0].venue = "Kingsmead Stadium, Aldrecht"; },
+         std::nullopt, true},
+        {"kick-off moved by a minute", [](auto& m) { m[0].time = "14.01"; }, std::nullopt, true},
+        {"notes", [](auto& m) { m[0].notes = "Played behind closed doors."; }, std::nullopt, true},
         {"a team renamed", [](auto& m) { m[0].team2 = "Marovia North"; }, std::nullopt, true},
         {"a reminder added", [](auto&) {}, 15, true},
     };
@@ -452,7 +460,8 @@ TEST(CalendarExport, AnyChangeOfWhatTheEventSaysAdvancesItsSequence) {
         std::vector<Match> edited = played;
         c.apply(edited);
         const auto before = ICalendarEvents(base.text);
-        const auto after = ICalendarEvents(exportOf(edited, std::nullopt, later, base.text, c.remind).text);
+        const auto after =
+            ICalendarEvents(exportOf(edited, std::nullopt, later, base.text, c.remind).text);
         ASSERT_EQ(3u, after.size());
         EXPECT_EQ(sequenceOf(before[0]) + (c.changes ? 1 : 0), sequenceOf(after[0]));
         EXPECT_EQ(c.changes ? "20270603T062000Z" : "20270603T052000Z", after[0]["LAST-MODIFIED"]);
@@ -478,8 +487,8 @@ TEST(CalendarExport, ReminderIsADisplayAlarmBeforeEachKickoff) {
             }
         }
         EXPECT_EQ(3, alarms);
-        const std::string trigger = minutes == 0 ? "TRIGGER:PT0S"
-                                                 : "TRIGGER:-PT" + std::to_string(minutes) + "M";
+        const std::string trigger =
+            minutes == 0 ? "TRIGGER:PT0S" : "TRIGGER:-PT" + std::to_string(minutes) + "M";
         EXPECT_EQ((std::vector<std::string>{"ACTION:DISPLAY", trigger,
                                             "DESCRIPTION:Group A · Match 1: Valdoria v Marovia"}),
                   alarm);
@@ -528,12 +537,14 @@ TEST(CalendarExport, EventsOfAnotherKeyAreCancelledAndAGarbledMatchKeptAsItWas) 
     const CalendarExport first = exportOf(tournament(), std::nullopt, kNow, {}, 10);
     // From another address, as an export of an earlier version had other UIDs: the file's
     // events are replaced, once.
-    const CalendarExport moved = exportOf(tournament(), std::nullopt, kNow + 60, first.text,
-                                          std::nullopt, "http://[::1]:9000/calvora/calvoramatches.xml");
+    const CalendarExport moved =
+        exportOf(tournament(), std::nullopt, kNow + 60, first.text, std::nullopt,
+                 "http://[::1]:9000/calvora/calvoramatches.xml");
     EXPECT_EQ(3, moved.events);
     EXPECT_EQ(3, moved.cancelled);
     int cancelled = 0;
-    for (const ICalendarEvent& e : ICalendarEvents(moved.text)) cancelled += e["STATUS"] == "CANCELLED";
+    for (const ICalendarEvent& e : ICalendarEvents(moved.text))
+        cancelled += e["STATUS"] == "CANCELLED";
     EXPECT_EQ(3, cancelled);
     // A cancelled event reminds no one.
     EXPECT_EQ(std::string::npos, moved.text.find("VALARM"));
@@ -567,7 +578,7 @@ TEST(CalendarExport, ATeamTheFeedLacksMakesNoCalendarAndNamesTheClosest) {
         std::vector<std::string> closest;
     } cases[] = {
         {"Valdoria", "Valdoria", {}},
-        {"VAL", "Valdoria", {}},   // the short name the board prints
+        {"VAL", "Valdoria", {}},  // the short name the board prints
         {" kes ", "Kestrel Isles", {}},
         {"Valdorria", std::nullopt, {"Valdoria"}},
         {"Mar0via", std::nullopt, {"Marovia", "Maravia"}},
@@ -581,7 +592,8 @@ TEST(CalendarExport, ATeamTheFeedLacksMakesNoCalendarAndNamesTheClosest) {
         EXPECT_EQ(c.team, calendar.team);
         EXPECT_EQ(c.closest, calendar.closestTeams);
         if (c.team) {
-            EXPECT_NE(std::string::npos, calendar.text.find("X-WR-CALNAME;VALUE=TEXT:Calvora: " + *c.team));
+            EXPECT_NE(std::string::npos,
+                      calendar.text.find("X-WR-CALNAME;VALUE=TEXT:Calvora: " + *c.team));
         } else {
             EXPECT_EQ("", calendar.text);
             EXPECT_EQ(0, calendar.events);

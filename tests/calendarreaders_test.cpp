@@ -2,6 +2,7 @@
 // python3-icalendar) must find each event with its texts exactly as the feed has them, for the
 // sample and for a feed of hostile texts.
 #include <gtest/gtest.h>
+#include <libical/ical.h>
 #include <stdlib.h>
 
 #include <cstdio>
@@ -15,7 +16,6 @@
 #include "core/kickoff.h"
 #include "core/matchrules.h"
 #include "core/matchsummary.h"
-#include <libical/ical.h>
 #include "tests/testdata.h"
 
 namespace calvora {
@@ -152,7 +152,9 @@ void expectRoundTrip(const std::string& feedBytes, std::size_t events) {
     }
     FeedDocument doc;
     ASSERT_TRUE(doc.parse(feedBytes).ok());
-    const CalendarExport calendar = ExportCalendar(doc, {std::nullopt, 1812000000});
+    CalendarRequest request;
+    request.now = 1812000000;
+    const CalendarExport calendar = ExportCalendar(doc, request);
     ASSERT_EQ(events, static_cast<std::size_t>(calendar.events));
     const auto expected = expectedRows(doc);
     const ReadBack back = readBack(reader, calendar.text);
@@ -230,11 +232,16 @@ TEST(CalendarReaders, PythonIcalendarReadsHostileTextsExactly) {
 std::string exportOfEveryKind() {
     FeedDocument doc;
     EXPECT_TRUE(doc.parse(readFile(samplePath("calvoramatches.xml"))).ok());
-    const CalendarExport earlier =
-        ExportCalendar(doc, {std::nullopt, 1812000000, "http://127.0.0.1:1/calvora/calvoramatches.xml"});
-    const CalendarExport calendar = ExportCalendar(
-        doc, {std::nullopt, 1812000060, "http://127.0.0.1:2/calvora/calvoramatches.xml",
-              earlier.text, 45});
+    CalendarRequest first;
+    first.now = 1812000000;
+    first.source = "http://127.0.0.1:1/calvora/calvoramatches.xml";
+    const CalendarExport earlier = ExportCalendar(doc, first);
+    CalendarRequest second;
+    second.now = 1812000060;
+    second.source = "http://127.0.0.1:2/calvora/calvoramatches.xml";
+    second.previousExport = earlier.text;
+    second.remindMinutes = 45;
+    const CalendarExport calendar = ExportCalendar(doc, second);
     EXPECT_EQ(64, calendar.events);
     EXPECT_EQ(64, calendar.cancelled);
     return calendar.text;
@@ -291,7 +298,8 @@ print(len(events), len(cancelled), len(alarms))
                                 "/export.ics >" + dir + "/out 2>" + dir + "/err";
     EXPECT_EQ(0, std::system(command.c_str())) << readFile(dir + "/err");
     EXPECT_EQ("128 64 64\n", readFile(dir + "/out"));
-    if (std::system(("rm -rf '" + dir + "'").c_str()) != 0) ADD_FAILURE() << "cannot remove " << dir;
+    if (std::system(("rm -rf '" + dir + "'").c_str()) != 0)
+        ADD_FAILURE() << "cannot remove " << dir;
 }
 
 }  // namespace

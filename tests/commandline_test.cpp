@@ -217,7 +217,8 @@ TEST(ParseCommandLine, RemindTakesWholeMinutesUpToAWeek) {
             const CommandLine command = ParseCommandLine(
                 QStringList{"calvora", "--remind", c.typed} + rest, sources, QDir::currentPath());
             if (c.minutes) {
-                EXPECT_NE(command.action, CommandLine::Action::Fail) << command.message.toStdString();
+                EXPECT_NE(command.action, CommandLine::Action::Fail)
+                    << command.message.toStdString();
                 EXPECT_EQ(command.remindMinutes, c.minutes);
             } else {
                 EXPECT_EQ(command.action, CommandLine::Action::Fail);

@@ -139,9 +139,9 @@ TEST_F(FollowTeamTest, TheShortNameTheBoardPrintsFollowsItsTeam) {
     EXPECT_TRUE(teamMessages(*w).empty());
     // Names markup could change are shown as written.
     auto marked = following(QStringLiteral("<b>Valdorria</b>"));
-    EXPECT_EQ(marked->statusLine()->toolTip(),
-              Qt::convertFromPlainText(
-                  "No team '<b>Valdorria</b>' in the feed. Nothing is marked."));
+    EXPECT_EQ(
+        marked->statusLine()->toolTip(),
+        Qt::convertFromPlainText("No team '<b>Valdorria</b>' in the feed. Nothing is marked."));
 }
 
 TEST_F(FollowTeamTest, APlainBoardHasNoFrames) {

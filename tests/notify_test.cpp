@@ -154,8 +154,8 @@ class NotifyCallsTest : public WindowTest {
         const std::size_t before = service->calls().size();
         server.route(kMatchesFeedPath, answer(played(results)));
         EXPECT_TRUE(refreshed(w));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return service->calls().size() >= before + count; },
-                                    5000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return service->calls().size() >= before + count; }, 5000));
         QStringList summaries;
         for (std::size_t i = before; i < service->calls().size(); ++i) {
             summaries << service->calls()[i].summary;
@@ -196,8 +196,8 @@ TEST_F(NotifyCallsTest, UpToThreeResultsOneEachMoreSummedUpInOne) {
     EXPECT_EQ(refreshedWith(*w, playedMatches(41, 59), 1), QStringList{"12 new results"});
     const QStringList twelve = service->calls().back().body.split('\n');
     ASSERT_EQ(twelve.size(), 12);
-    EXPECT_EQ(twelve[1], "Round of 16 \u00B7 Match 49: group A winner 1" + kEnDash +
-                             "1 group B runner-up");
+    EXPECT_EQ(twelve[1],
+              "Round of 16 \u00B7 Match 49: group A winner 1" + kEnDash + "1 group B runner-up");
     EXPECT_EQ(twelve[11], "Quarter-final \u00B7 Match 59: winner of match 51 3" + kEnDash +
                               "1 winner of match 52");
     // Nothing new: nothing more.

@@ -243,8 +243,9 @@ CommandLine ParseCommandLine(const QStringList& arguments, const FeedServerSourc
         result.remindMinutes = remindMinutes(parser.value(remind));
         if (!result.remindMinutes) {
             result.action = CommandLine::Action::Fail;
-            result.message = QStringLiteral("%1: --remind takes whole minutes from 0 to %2, not "
-                                            "'%3'.%4")
+            result.message = QStringLiteral(
+                                 "%1: --remind takes whole minutes from 0 to %2, not "
+                                 "'%3'.%4")
                                  .arg(kProgram)
                                  .arg(kMostRemindMinutes)
                                  .arg(parser.value(remind), helpHint());
@@ -300,10 +301,9 @@ Expected<std::optional<int>, QString> ChooseRemind(const std::optional<int>& opt
     if (option) return option;
     if (!configured || configured->trimmed().isEmpty()) return std::optional<int>();
     if (const std::optional<int> minutes = remindMinutes(configured->trimmed())) return minutes;
-    return makeUnexpected(
-        QStringLiteral("%1: Remind=%2 in %3 is not whole minutes from 0 to %4.")
-            .arg(kProgram, *configured, kConfigurationFile)
-            .arg(kMostRemindMinutes));
+    return makeUnexpected(QStringLiteral("%1: Remind=%2 in %3 is not whole minutes from 0 to %4.")
+                              .arg(kProgram, *configured, kConfigurationFile)
+                              .arg(kMostRemindMinutes));
 }
 
 std::optional<QString> ChooseTeam(const std::optional<QString>& option,

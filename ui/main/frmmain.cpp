@@ -8,10 +8,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
-#include <QTextDocument>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -241,7 +241,7 @@ std::array<bool, kSlotCount> FrmMain::markFollowedTeam() {
     QString sentence =
         QString::fromStdString(NoTeamText(m_settings.team->toStdString(), lookup.closest));
     sentence += sentence.endsWith(QLatin1Char('?')) ? QStringLiteral(" Nothing is marked.")
-                                                     : QStringLiteral(". Nothing is marked.");
+                                                    : QStringLiteral(". Nothing is marked.");
     m_teamNotice = sentence;
     m_teamNotice[0] = m_teamNotice[0].toUpper();
     m_board->lblBr->setToolTip(Qt::convertFromPlainText(m_teamNotice));
