@@ -159,11 +159,13 @@ CommandLine ParseCommandLine(const QStringList& arguments, const FeedServerSourc
         QStringLiteral("export-calendar"),
         QStringLiteral("Writes the matches as an iCalendar file (- for standard output) for a "
                        "calendar program and ends, without a window: exit code 0 when written, 1 "
-                       "when the feed cannot be loaded or the file cannot be written."),
+                       "when the feed cannot be loaded, --team names no team of the feed or the "
+                       "file cannot be written."),
         QStringLiteral("file"));
     const QCommandLineOption team(
         QStringLiteral("team"),
-        QStringLiteral("Follows this team (its name as in the feed, in any case): the board "
+        QStringLiteral("Follows this team (its name as in the feed, in any case, or the short "
+                       "name the board prints, such as VAL): the board "
                        "frames its matches, --notify tells only its results, and the calendar "
                        "(--export-calendar, Ctrl+S) holds only its matches. Without this option "
                        "the board follows Team in the configuration file."),
