@@ -200,10 +200,12 @@ TEST_F(NotifyCallsTest, UpToThreeResultsOneEachMoreSummedUpInOne) {
               "Round of 16 \u00B7 Match 49: group A winner 1" + kEnDash + "1 group B runner-up");
     EXPECT_EQ(twelve[11], "Quarter-final \u00B7 Match 59: winner of match 51 3" + kEnDash +
                               "1 winner of match 52");
-    // Nothing new: nothing more.
+    // Nothing new: nothing more. The next result is the next call, so none came between.
     EXPECT_TRUE(refreshed(*w));
-    QTest::qWait(200);
-    EXPECT_EQ(service->calls().size(), 5u);
+    EXPECT_EQ(refreshedWith(*w, playedMatches(41, 60), 1),
+              QStringList{"Quarter-final \u00B7 Match 60: winner of match 55 0" + kEnDash +
+                          "1 winner of match 56"});
+    EXPECT_EQ(service->calls().size(), 6u);
 }
 
 TEST_F(NotifyCallsTest, ACorrectedResultReplacesTheNotificationThatToldIt) {
