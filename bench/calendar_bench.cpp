@@ -132,8 +132,9 @@ void run(benchmark::State& state, bool exportToo) {
             calvora::FeedDocument doc;
             if (!doc.parse(bytes)) state.SkipWithError("the feed did not parse");
             if (exportToo) {
-                const calvora::CalendarExport calendar =
-                    calvora::ExportCalendar(doc, std::nullopt, kNow);
+                calvora::CalendarRequest request;
+                request.now = kNow;
+                const calvora::CalendarExport calendar = calvora::ExportCalendar(doc, request);
                 events = calendar.events;
                 benchmark::DoNotOptimize(calendar.text.data());
             }

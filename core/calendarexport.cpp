@@ -10,8 +10,10 @@
 #include <unordered_set>
 
 #include "core/calendar.h"
+#include "core/followedteam.h"
 #include "core/kickoff.h"
 #include "core/matchrules.h"
+#include "core/matchsummary.h"
 #include "core/numbertext.h"
 #include "core/records.h"
 #include "core/teamname.h"
@@ -70,13 +72,6 @@ std::string calendarText(const std::string& feedText) {
     return out;
 }
 
-std::string trimmed(std::string text) {
-    const char* blanks = " \t\n\r\f\v";
-    text.erase(0, text.find_first_not_of(blanks));
-    text.erase(text.find_last_not_of(blanks) + 1);
-    return text;
-}
-
 icaltimetype utcTime(std::int64_t instant) {
     return icaltime_from_timet_with_zone(static_cast<time_t>(instant), 0,
                                          icaltimezone_get_utc_timezone());
@@ -102,26 +97,37 @@ std::string serialised(icalcomponent* component) {
     return out;
 }
 
-// What an earlier export said about one event.
+// What an earlier export said about one event; `component` lies in the earlier calendar.
 struct EarlierEvent {
     int sequence = 0;
     std::optional<std::int64_t> lastModified;
-    std::string digest;
+    std::string digest;  // empty: not an event this program wrote
+    bool cancelled = false;
+    icalcomponent* component = nullptr;
 };
 
-std::map<std::string, EarlierEvent> readEarlierExport(std::string_view text) {
-    std::map<std::string, EarlierEvent> out;
+struct EarlierExport {
+    Component calendar;
+    std::map<std::string, EarlierEvent> events;  // by UID
+};
+
+EarlierExport readEarlierExport(std::string_view text) {
+    EarlierExport out;
     if (text.empty()) return out;
     const std::string copy(text);  // the parser wants a terminated string
-    const Component calendar(icalparser_parse_string(copy.c_str()));
-    if (!calendar || icalcomponent_isa(calendar.get()) != ICAL_VCALENDAR_COMPONENT) return out;
-    for (icalcomponent* event =
-             icalcomponent_get_first_component(calendar.get(), ICAL_VEVENT_COMPONENT);
-         event; event = icalcomponent_get_next_component(calendar.get(), ICAL_VEVENT_COMPONENT)) {
+    out.calendar.reset(icalparser_parse_string(copy.c_str()));
+    if (!out.calendar || icalcomponent_isa(out.calendar.get()) != ICAL_VCALENDAR_COMPONENT) {
+        return out;
+    }
+    icalcomponent* calendar = out.calendar.get();
+    for (icalcomponent* event = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT);
+         event; event = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
         const char* uid = icalcomponent_get_uid(event);
         if (!uid) continue;
         EarlierEvent earlier;
+        earlier.component = event;
         earlier.sequence = std::max(0, icalcomponent_get_sequence(event));
+        earlier.cancelled = icalcomponent_get_status(event) == ICAL_STATUS_CANCELLED;
         if (icalproperty* p = icalcomponent_get_first_property(event, ICAL_LASTMODIFIED_PROPERTY)) {
             const icaltimetype t = icalproperty_get_lastmodified(p);
             if (!icaltime_is_null_time(t)) {
@@ -135,9 +141,62 @@ std::map<std::string, EarlierEvent> readEarlierExport(std::string_view text) {
             const char* value = icalproperty_get_value_as_string(p);
             if (name && value && std::string_view(name) == kDigestProperty) earlier.digest = value;
         }
-        out.emplace(uid, std::move(earlier));
+        out.events.emplace(uid, std::move(earlier));
     }
     return out;
+}
+
+void removeAll(icalcomponent* event, icalproperty_kind kind) {
+    while (icalproperty* p = icalcomponent_get_first_property(event, kind)) {
+        icalcomponent_remove_property(event, p);
+        icalproperty_free(p);
+    }
+}
+
+// The digest of everything the event says: it is taken before the properties that only say
+// when and how often it was written (DTSTAMP, SEQUENCE, LAST-MODIFIED) are added, so that no
+// property written can change unseen.
+std::string contentDigest(icalcomponent* event) {
+    Fnv digest;
+    digest.add(serialised(event));
+    return digest.hex();
+}
+
+// Adds what orders the versions of an event, and its digest.
+void stamp(icalcomponent* event, std::int64_t now, int sequence, std::int64_t lastModified,
+           const std::string& digest) {
+    icalcomponent_add_property(event, icalproperty_new_dtstamp(utcTime(now)));
+    icalcomponent_add_property(event, icalproperty_new_sequence(sequence));
+    icalcomponent_add_property(event, icalproperty_new_lastmodified(utcTime(lastModified)));
+    icalproperty* digestProperty = icalproperty_new_x(digest.c_str());
+    icalproperty_set_x_name(digestProperty, kDigestProperty);
+    icalcomponent_add_property(event, digestProperty);
+}
+
+// The earlier export's event once more, cancelled: same UID, a higher SEQUENCE and no alarm.
+std::string cancelledEvent(const EarlierEvent& earlier, std::int64_t now) {
+    const Component owner(icalcomponent_new_clone(earlier.component));
+    icalcomponent* event = owner.get();
+    for (icalproperty_kind kind : {ICAL_DTSTAMP_PROPERTY, ICAL_SEQUENCE_PROPERTY,
+                                   ICAL_LASTMODIFIED_PROPERTY, ICAL_STATUS_PROPERTY}) {
+        removeAll(event, kind);
+    }
+    for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_X_PROPERTY); p;) {
+        icalproperty* next = icalcomponent_get_next_property(event, ICAL_X_PROPERTY);
+        const char* name = icalproperty_get_x_name(p);
+        if (name && std::string_view(name) == kDigestProperty) {
+            icalcomponent_remove_property(event, p);
+            icalproperty_free(p);
+        }
+        p = next;
+    }
+    while (icalcomponent* alarm = icalcomponent_get_first_component(event, ICAL_VALARM_COMPONENT)) {
+        icalcomponent_remove_component(event, alarm);
+        icalcomponent_free(alarm);
+    }
+    icalcomponent_add_property(event, icalproperty_new_status(ICAL_STATUS_CANCELLED));
+    stamp(event, now, earlier.sequence + 1, now, contentDigest(event));
+    return serialised(event);
 }
 
 struct MatchRead {
@@ -167,49 +226,87 @@ MatchRead readMatch(const FeedRecord& record) {
     return m;
 }
 
-// What stays the same across exports of one tournament and differs from another's: the year
-// of its first kick-off and the grounds it is played on. Results, notes, moved kick-offs and
-// teams filled into knockout matches leave it alone; a renamed venue does not.
-std::string tournamentKey(const std::vector<MatchRead>& matches) {
+// What stays the same through one tournament and differs from another's: the year of its
+// first kick-off and where its feed comes from. No text of the feed goes in: organisers rename
+// venues, confirm knockout grounds and correct names, and each such edit gave every event a
+// new UID, so that a calendar held every match twice.
+std::string tournamentKey(const std::vector<MatchRead>& matches, const std::string& source) {
     std::optional<std::int64_t> first;
-    std::set<std::string> venues;
     for (const MatchRead& m : matches) {
         if (m.kickoff && (!first || *m.kickoff < *first)) first = m.kickoff;
-        if (m.hasVenue) venues.insert(m.fields.venue);
     }
     Fnv hash;
     hash.add(first ? std::to_string(CivilFromDays(FloorDiv(*first, 86400)).year) : "");
-    for (const std::string& venue : venues) hash.add(venue);
+    hash.add(source);
     return hash.hex();
+}
+
+std::string uidOf(std::int64_t number, const std::string& key) {
+    return "match-" + std::to_string(number) + "-" + key + "@calvora";
+}
+
+// A display alarm `minutes` before the start, saying what the event says.
+icalcomponent* alarmBefore(int minutes, const std::string& summary) {
+    icalcomponent* alarm = icalcomponent_new(ICAL_VALARM_COMPONENT);
+    icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
+    icaltriggertype trigger = icaltriggertype_from_int(0);
+    trigger.duration = icaldurationtype_null_duration();
+    trigger.duration.is_neg = 1;
+    trigger.duration.minutes = static_cast<unsigned int>(minutes);
+    icalcomponent_add_property(alarm, icalproperty_new_trigger(trigger));
+    icalcomponent_add_property(alarm, textProperty(icalproperty_new_description, summary));
+    return alarm;
 }
 
 }  // namespace
 
-CalendarExport ExportCalendar(const FeedDocument& matches, const std::optional<std::string>& team,
-                              std::int64_t now, std::string_view previousExport) {
+CalendarExport ExportCalendar(const FeedDocument& matches, const CalendarRequest& request) {
     CalendarExport result;
     const std::vector<FeedRecord> records = matches.matches();
     std::vector<MatchRead> reads;
     reads.reserve(records.size());
     for (const FeedRecord& record : records) reads.push_back(readMatch(record));
 
-    const std::string key = tournamentKey(reads);
-    const std::map<std::string, EarlierEvent> earlier = readEarlierExport(previousExport);
-    const std::optional<std::string> wanted =
-        team ? std::optional<std::string>(FoldTeamName(*team)) : std::nullopt;
+    std::optional<std::string> wanted;
+    if (request.team) {
+        std::vector<std::string> teams;
+        std::set<std::string> seen;
+        for (const MatchRead& m : reads) {
+            if (!m.hasTeams) continue;
+            for (const std::string* name : {&m.fields.team1, &m.fields.team2}) {
+                std::string clean = CleanTeamName(*name);
+                if (!clean.empty() && seen.insert(clean).second) teams.push_back(std::move(clean));
+            }
+        }
+        TeamLookup lookup = FindTeam(teams, *request.team);
+        if (!lookup.team) {
+            // A calendar without a match is no answer to a typo: the caller says so instead.
+            result.closestTeams = std::move(lookup.closest);
+            return result;
+        }
+        result.team = lookup.team;
+        wanted = FoldTeamName(*lookup.team);
+    }
+
+    const std::string key = tournamentKey(reads, request.source);
+    const EarlierExport earlier = readEarlierExport(request.previousExport);
+    const std::int64_t now = request.now;
 
     Component calendar(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
     icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
     icalcomponent_add_property(calendar.get(),
                                icalproperty_new_prodid("-//Calvora//Tournament calendar//EN"));
-    // DTSTAMP then says when this copy was made, and LAST-MODIFIED when its data changed.
-    icalcomponent_add_property(calendar.get(), icalproperty_new_method(ICAL_METHOD_PUBLISH));
+    // No METHOD: with one, libical's restriction check wants an ORGANIZER on every event, and a
+    // feed has none to name. DTSTAMP then says when this copy was made, LAST-MODIFIED when its
+    // data changed.
     icalcomponent_add_property(
         calendar.get(),
-        xProperty("X-WR-CALNAME", calendarText(team ? "Calvora: " + trimmed(*team) : "Calvora")));
+        xProperty("X-WR-CALNAME",
+                  calendarText(result.team ? "Calvora: " + *result.team : "Calvora")));
 
     std::string events;
     std::unordered_set<std::int64_t> numbers;
+    std::set<std::string> written;  // the UIDs this export holds, as events or as they were
     for (std::size_t i = 0; i < reads.size(); ++i) {
         const MatchRead& m = reads[i];
         const std::string element = "match element " + std::to_string(i + 1);
@@ -228,7 +325,16 @@ CalendarExport ExportCalendar(const FeedDocument& matches, const std::optional<s
         const std::string where = "match " + std::to_string(*m.number);
         const bool firstOfNumber = numbers.insert(*m.number).second;
         if (!kept) continue;
-        auto leaveOut = [&](std::string why) { result.leftOut.push_back({where, std::move(why)}); };
+        const std::string uid = uidOf(*m.number, key);
+        auto leaveOut = [&](std::string why) {
+            result.leftOut.push_back({where, std::move(why)});
+            // A match the feed garbles for a while is not called off: its earlier event stays
+            // as it was.
+            if (!firstOfNumber || !written.insert(uid).second) return;
+            if (const auto found = earlier.events.find(uid); found != earlier.events.end()) {
+                events += serialised(found->second.component);
+            }
+        };
         if (!firstOfNumber) {
             leaveOut("an earlier match element (" + element + " is this one) has the same number");
             continue;
@@ -251,42 +357,18 @@ CalendarExport ExportCalendar(const FeedDocument& matches, const std::optional<s
             leaveOut("no \"team1\" or \"team2\" element");
             continue;
         }
+        written.insert(uid);
 
-        const std::string team1 = calendarText(CleanTeamName(m.fields.team1));
-        const std::string team2 = calendarText(CleanTeamName(m.fields.team2));
-        const std::string summary = "Match " + std::to_string(*m.number) + ": " + team1 + " " +
-                                    (m.hasResult ? calendarText(m.fields.team1score) + "-" +
-                                                       calendarText(m.fields.team2score)
-                                                 : std::string("v")) +
-                                    " " + team2;
+        const std::string summary =
+            calendarText(MatchSummary(*m.number, m.fields.team1, m.fields.team2,
+                                      m.hasResult ? m.fields.team1score : std::string(),
+                                      m.hasResult ? m.fields.team2score : std::string()));
         const std::string venue = m.hasVenue ? calendarText(m.fields.venue) : std::string();
         const std::string notes = m.hasNotes ? calendarText(m.fields.matchnotes) : std::string();
-
-        Fnv digest;
-        for (const std::string& part : {std::to_string(*m.kickoff), summary, venue, notes}) {
-            digest.add(part);
-        }
-        const std::string uid = "match-" + std::to_string(*m.number) + "-" + key + "@calvora";
-
-        // Importers take an event over when its SEQUENCE is higher, or equal with a newer
-        // LAST-MODIFIED. Without an earlier export the level of progress is all that orders two
-        // versions: 1 once there is a result. With one, an unchanged event keeps both, and a
-        // changed one counts up and says now.
-        int sequence = m.hasResult ? 1 : 0;
-        std::int64_t lastModified = now;
-        if (const auto found = earlier.find(uid); found != earlier.end()) {
-            if (found->second.digest == digest.hex()) {
-                sequence = found->second.sequence;
-                lastModified = found->second.lastModified.value_or(now);
-            } else {
-                sequence = std::max(sequence, found->second.sequence + 1);
-            }
-        }
 
         const Component owner(icalcomponent_new(ICAL_VEVENT_COMPONENT));
         icalcomponent* event = owner.get();
         icalcomponent_add_property(event, icalproperty_new_uid(uid.c_str()));
-        icalcomponent_add_property(event, icalproperty_new_dtstamp(utcTime(now)));
         icalcomponent_add_property(event, icalproperty_new_dtstart(utcTime(*m.kickoff)));
         icalcomponent_add_property(
             event, icalproperty_new_dtend(utcTime(*m.kickoff + kMatchLengthSeconds)));
@@ -297,13 +379,37 @@ CalendarExport ExportCalendar(const FeedDocument& matches, const std::optional<s
         if (!notes.empty()) {
             icalcomponent_add_property(event, textProperty(icalproperty_new_description, notes));
         }
-        icalcomponent_add_property(event, icalproperty_new_sequence(sequence));
-        icalcomponent_add_property(event, icalproperty_new_lastmodified(utcTime(lastModified)));
-        icalproperty* digestProperty = icalproperty_new_x(digest.hex().c_str());
-        icalproperty_set_x_name(digestProperty, kDigestProperty);
-        icalcomponent_add_property(event, digestProperty);
+        if (request.remindMinutes) {
+            icalcomponent_add_component(event, alarmBefore(*request.remindMinutes, summary));
+        }
+        const std::string digest = contentDigest(event);
+
+        // Importers take an event over when its SEQUENCE is higher, or equal with a newer
+        // LAST-MODIFIED. Without an earlier export the level of progress is all that orders two
+        // versions: 1 once there is a result. With one, an unchanged event keeps both, and a
+        // changed one counts up and says now.
+        int sequence = m.hasResult ? 1 : 0;
+        std::int64_t lastModified = now;
+        if (const auto found = earlier.events.find(uid); found != earlier.events.end()) {
+            if (found->second.digest == digest) {
+                sequence = found->second.sequence;
+                lastModified = found->second.lastModified.value_or(now);
+            } else {
+                sequence = std::max(sequence, found->second.sequence + 1);
+            }
+        }
+        stamp(event, now, sequence, lastModified, digest);
         events += serialised(event);
         ++result.events;
+    }
+
+    // What the earlier export held and this one does not: a match that left the team's
+    // calendar, or an event of an earlier version's UIDs. Kept once more, cancelled; an event
+    // cancelled already has been told and goes.
+    for (const auto& [uid, event] : earlier.events) {
+        if (event.digest.empty() || event.cancelled || written.count(uid)) continue;
+        events += cancelledEvent(event, now);
+        ++result.cancelled;
     }
 
     // Each event is written as it is made and let go, so the whole calendar never exists as

@@ -1,13 +1,12 @@
 #include "core/resultchanges.h"
 
 #include "core/matchrules.h"
+#include "core/matchsummary.h"
 #include "core/teamname.h"
 
 namespace calvora {
 
 namespace {
-
-constexpr const char* kEnDash = "\xE2\x80\x93";
 
 bool sameResult(const MatchFields& a, const MatchFields& b) {
     return CleanTeamName(a.team1) == CleanTeamName(b.team1) &&
@@ -36,8 +35,8 @@ std::vector<ResultChange> ChangedResults(const MatchTable& before, const MatchTa
 }
 
 std::string ResultSummary(const ResultChange& change) {
-    return "Match " + std::to_string(change.matchNumber) + ": " + change.team1 + " " +
-           change.score1 + " " + kEnDash + " " + change.score2 + " " + change.team2;
+    return MatchSummary(change.matchNumber, change.team1, change.team2, change.score1,
+                        change.score2);
 }
 
 }  // namespace calvora

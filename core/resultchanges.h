@@ -21,7 +21,7 @@ struct ResultChange {
 std::vector<ResultChange> ChangedResults(const MatchTable& before, const MatchTable& after,
                                          const std::optional<std::string>& team);
 
-// "Match 17: Valdoria 2 – 1 Marovia", with an en dash between the scores.
+// The match and its result as MatchSummary words them: "Group A · Match 17: Valdoria 2–1 Marovia".
 std::string ResultSummary(const ResultChange& change);
 
 }  // namespace calvora

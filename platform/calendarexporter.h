@@ -14,8 +14,6 @@ namespace calvora {
 // libical: a start of the program maps neither. The reason instead of the calendar when the
 // module cannot be loaded.
 Expected<CalendarExport, std::string> ExportCalendarInModule(const FeedDocument& matches,
-                                                             const std::optional<std::string>& team,
-                                                             std::int64_t now,
-                                                             std::string_view previousExport = {});
+                                                             const CalendarRequest& request);
 
 }  // namespace calvora

@@ -3,7 +3,7 @@
 #include "platform/calendarmodule.h"
 
 extern "C" __attribute__((visibility("default"))) void calvora_export_calendar(
-    const calvora::FeedDocument* matches, const std::optional<std::string>* team, std::int64_t now,
-    std::string_view previousExport, calvora::CalendarExport* out) {
-    *out = calvora::ExportCalendar(*matches, *team, now, previousExport);
+    const calvora::FeedDocument* matches, const calvora::CalendarRequest* request,
+    calvora::CalendarExport* out) {
+    *out = calvora::ExportCalendar(*matches, *request);
 }

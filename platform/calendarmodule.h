@@ -11,8 +11,7 @@ namespace calvora {
 
 // What the calendar module (libcalvora_calendar.so) offers: ExportCalendar, written into *out.
 inline constexpr const char* kCalendarModuleFunction = "calvora_export_calendar";
-using CalendarModuleFunction = void (*)(const FeedDocument* matches,
-                                        const std::optional<std::string>* team, std::int64_t now,
-                                        std::string_view previousExport, CalendarExport* out);
+using CalendarModuleFunction = void (*)(const FeedDocument* matches, const CalendarRequest* request,
+                                        CalendarExport* out);
 
 }  // namespace calvora

@@ -1,11 +1,14 @@
 #include "platform/desktopnotifier.h"
 
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QGuiApplication>
+#include <QResource>
 #include <QVariantMap>
+#include <optional>
 
 namespace calvora {
 
@@ -13,6 +16,24 @@ namespace {
 
 const QString kService = QStringLiteral("org.freedesktop.Notifications");
 const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
+
+// The program icon's pixels (64 x 64, RGB) as the image-data hint: an icon name finds the icon
+// only where it is installed, these show it from the build tree too. Nothing when the program
+// carries no icon.
+std::optional<QVariant> iconImage() {
+    constexpr int kSide = 64;
+    const QResource pixels(QStringLiteral(":/icons/calvora.rgb"));
+    if (!pixels.isValid() || pixels.compressionAlgorithm() != QResource::NoCompression ||
+        pixels.size() != kSide * kSide * 3) {
+        return std::nullopt;
+    }
+    QDBusArgument image;
+    image.beginStructure();
+    image << kSide << kSide << kSide * 3 << false << 8 << 3
+          << QByteArray(reinterpret_cast<const char*>(pixels.data()), pixels.size());
+    image.endStructure();
+    return QVariant::fromValue(image);
+}
 
 QDBusConnection busAt(const QString& address, const QString& name) {
     if (address.isEmpty()) return QDBusConnection::sessionBus();
@@ -51,7 +72,8 @@ DesktopNotifier::~DesktopNotifier() {
     if (!m_connectionName.isEmpty()) QDBusConnection::disconnectFromBus(m_connectionName);
 }
 
-void DesktopNotifier::notify(const QString& summary, const QString& body) {
+void DesktopNotifier::notify(const QString& summary, const QString& body, quint32 replacesId,
+                             std::function<void(quint32)> shown) {
     if (!m_bus->isConnected()) {
         emit failed(m_bus->lastError().message());
         return;
@@ -62,13 +84,22 @@ void DesktopNotifier::notify(const QString& summary, const QString& body) {
     const QString desktopEntry = QGuiApplication::desktopFileName();
     QVariantMap hints;
     if (!desktopEntry.isEmpty()) hints.insert(QStringLiteral("desktop-entry"), desktopEntry);
-    call << QCoreApplication::applicationName() << quint32(0) << desktopEntry << summary
+    hints.insert(QStringLiteral("category"), QString::fromLatin1(kCategory));
+    const std::optional<QVariant> image = iconImage();
+    if (image) hints.insert(QStringLiteral("image-data"), *image);
+    call << QCoreApplication::applicationName() << replacesId << desktopEntry << summary
          << (m_bodyMarkup ? body.toHtmlEscaped() : body) << QStringList() << hints << qint32(-1);
     auto* watcher = new QDBusPendingCallWatcher(m_bus->asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
-        if (w->isError()) emit failed(w->error().message());
-        w->deleteLater();
-    });
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, shown = std::move(shown)](QDBusPendingCallWatcher* w) {
+                const QDBusPendingReply<quint32> reply = *w;
+                if (reply.isError()) {
+                    emit failed(reply.error().message());
+                } else if (shown) {
+                    shown(reply.value());
+                }
+                w->deleteLater();
+            });
 }
 
 }  // namespace calvora

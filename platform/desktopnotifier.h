@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QDBusConnection;
@@ -23,8 +24,15 @@ class DesktopNotifier : public QObject {
     // False when there is no bus to send to; every notification then fails.
     bool isConnected() const;
 
-    // Shows one notification: the summary as its title, the body as plain text under it.
-    void notify(const QString& summary, const QString& body);
+    // Shows one notification: the summary as its title, the body as plain text under it; with a
+    // `replacesId` the service gave before, in that notification's place. `shown` gets the id
+    // the service gives this one. Sent with the program's name, its icon's name (the desktop
+    // entry's) and pixels, so that it shows from the build tree too, and the category kCategory.
+    void notify(const QString& summary, const QString& body, quint32 replacesId = 0,
+                std::function<void(quint32 id)> shown = {});
+
+    // The category hint every notification carries.
+    static constexpr const char* kCategory = "x-calvora.result";
 
   signals:
     // A notification (or the question for the capabilities) was not taken: no bus or no

@@ -23,9 +23,11 @@ class BoardMenuTest : public WindowTest {
   protected:
     // A window whose save dialog answers `chosen` and counts its questions.
     std::unique_ptr<FrmMain> window(const QString& chosen, std::optional<QString> team = {},
-                                    bool synchronise = true) {
+                                    bool synchronise = true,
+                                    std::optional<int> remind = std::nullopt) {
         MainWindowSettings s = settingsWithoutStartDelay();
         s.team = team;
+        s.remindMinutes = remind;
         s.chooseCalendarFile = [this, chosen](QWidget*, const QString& suggested) {
             ++asked;
             this->suggested = suggested;
@@ -56,18 +58,56 @@ TEST_F(BoardMenuTest, CtrlSSavesEveryMatchOrTheFollowedTeams) {
     const QByteArray written = readAll(all);
     EXPECT_TRUE(written.startsWith("BEGIN:VCALENDAR\r\n"));
     EXPECT_EQ(written.count("BEGIN:VEVENT\r\n"), 64);
-    EXPECT_TRUE(written.contains("SUMMARY:Match 17: Valdoria 2-1 Marovia\r\n"));
+    EXPECT_TRUE(written.contains("SUMMARY:Group A · Match 17: Valdoria 2–1 Marovia\r\n"));
+    EXPECT_FALSE(written.contains("BEGIN:VALARM"));
 
     const QString team = dir.filePath("team.ics");
     auto following = window(team, QStringLiteral("valdoria"));
     EXPECT_TRUE(following->saveCalendar());
     const QByteArray teams = readAll(team);
     EXPECT_EQ(teams.count("BEGIN:VEVENT\r\n"), 3);
-    EXPECT_TRUE(teams.contains("X-WR-CALNAME;VALUE=TEXT:Calvora: valdoria\r\n"));
+    EXPECT_TRUE(teams.contains("X-WR-CALNAME;VALUE=TEXT:Calvora: Valdoria\r\n"));
 
     // Saved again over itself, the unchanged events keep their sequence.
     EXPECT_TRUE(following->saveCalendar());
     EXPECT_EQ(readAll(team).count("SEQUENCE:1\r\n"), teams.count("SEQUENCE:1\r\n"));
+}
+
+// The board's feed server is in the UIDs, and --remind in the alarms, as for the command.
+TEST_F(BoardMenuTest, CtrlSUsesTheBoardsFeedServerAndReminder) {
+    const QString file = dir.filePath("remind.ics");
+    auto w = window(file, std::nullopt, true, 20);
+    ASSERT_TRUE(w->saveCalendar());
+    const QByteArray written = readAll(file);
+    EXPECT_EQ(written.count("BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT20M\r\n"), 64);
+
+    // Another server with the same feed is another tournament.
+    HttpTestServer other;
+    ASSERT_TRUE(other.listen());
+    other.serveFile(kMatchesFeedPath, sampleFile("calvoramatches.xml"));
+    MainWindowSettings s = settingsWithoutStartDelay();
+    s.feedServer = other.baseUrl();
+    const QString elsewhere = dir.filePath("elsewhere.ics");
+    s.chooseCalendarFile = [elsewhere](QWidget*, const QString&) { return elsewhere; };
+    auto second = synchronisedWindow(s);
+    ASSERT_TRUE(second->saveCalendar());
+    const QByteArray uid = written.mid(written.indexOf("UID:"), 40);
+    EXPECT_TRUE(uid.startsWith("UID:match-1-")) << uid.toStdString();
+    EXPECT_FALSE(readAll(elsewhere).contains(uid)) << uid.toStdString();
+}
+
+TEST_F(BoardMenuTest, CtrlSWithATeamTheFeedLacksSavesNothing) {
+    const QString file = dir.filePath("typo.ics");
+    auto w = window(file, QStringLiteral("Valdorria"));
+    EXPECT_FALSE(w->saveCalendar());
+    EXPECT_FALSE(QFile::exists(file));
+    QMessageBox* said = nullptr;
+    for (QMessageBox* box : w->findChildren<QMessageBox*>()) {
+        if (box->objectName() != "teamMissingMessage") said = box;
+    }
+    ASSERT_NE(said, nullptr);
+    EXPECT_EQ(said->text(),
+              "No team 'Valdorria' in the feed; did you mean Valdoria? No calendar was saved.");
 }
 
 TEST_F(BoardMenuTest, TheContextMenuHoldsSaveCalendar) {

@@ -19,12 +19,19 @@ struct ExportRun {
     QByteArray out, err;
 };
 
-ExportRun runExport(const QStringList& arguments) {
+// `configuration`: the text of the user's calvora.ini; none is read otherwise.
+ExportRun runExport(const QStringList& arguments, const QByteArray& configuration = {}) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // Nothing to show on: the export must not need it.
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
     env.remove("CALVORA_FEED_SERVER");
+    const QTemporaryDir home;
+    QDir().mkpath(home.filePath("Calvora"));
+    QFile ini(home.filePath("Calvora/calvora.ini"));
+    if (!configuration.isEmpty() && ini.open(QIODevice::WriteOnly)) ini.write(configuration);
+    ini.close();
+    env.insert("XDG_CONFIG_HOME", home.path());
     process.setProcessEnvironment(env);
     process.start(CALVORA_PROGRAM, arguments);
     EXPECT_TRUE(process.waitForFinished(30000));
@@ -87,16 +94,81 @@ TEST(CalendarCommand, LoadsAnHttpFeedAndKeepsOneTeam) {
     EXPECT_EQ(0, run.exitCode) << run.err.toStdString();
     const int events = countEvents(run.out);
     EXPECT_GE(events, 3);  // its three group matches, and any knockout match it reached
-    EXPECT_EQ(events, run.out.count("Valdoria"));
-    EXPECT_TRUE(run.out.contains("X-WR-CALNAME;VALUE=TEXT:Calvora: valdoria\r\n"))
+    EXPECT_EQ(events,
+              QString::fromUtf8(run.out).count(QRegularExpression("\r\nSUMMARY:[^\r]*Valdoria")));
+    // The team as the feed names it.
+    EXPECT_TRUE(run.out.contains("X-WR-CALNAME;VALUE=TEXT:Calvora: Valdoria\r\n"))
         << run.out.toStdString();
 
-    const ExportRun nobody = runExport(
-        {"--feed-server", server.url(""), "--export-calendar", "-", "--team", "Atlantis"});
-    EXPECT_EQ(0, nobody.exitCode);
-    EXPECT_EQ(0, countEvents(nobody.out));
-    EXPECT_EQ("calvora: no match of the team 'Atlantis' in the feed; the calendar is empty.\n",
-              nobody.err.toStdString());
+    // The short name the board prints finds the same team.
+    const ExportRun shortName =
+        runExport({"--feed-server", server.url(""), "--export-calendar", "-", "--team", "VAL"});
+    EXPECT_EQ(0, shortName.exitCode) << shortName.err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(run.out).remove(QRegularExpression("DTSTAMP:[0-9TZ]+\r\n")),
+              QString::fromUtf8(shortName.out).remove(QRegularExpression("DTSTAMP:[0-9TZ]+\r\n")));
+}
+
+// A typo writes nothing, to the file or to standard output, and says what the feed has.
+TEST(CalendarCommand, ATeamTheFeedLacksEndsWithOneAndNamesTheClosest) {
+    const QTemporaryDir dir;
+    const QString file = dir.filePath("valdoria.ics");
+    const QString kept = dir.filePath("kept.ics");
+    QFile earlier(kept);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("an earlier export\n");
+    earlier.close();
+    const struct {
+        const char* team;
+        QString target;
+        const char* line;
+    } cases[] = {
+        {"Valdorria", file, "calvora: no team 'Valdorria' in the feed; did you mean Valdoria?\n"},
+        {"Valdorria", "-", "calvora: no team 'Valdorria' in the feed; did you mean Valdoria?\n"},
+        {" atlantis ", kept, "calvora: no team 'atlantis' in the feed.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.team);
+        const ExportRun run = runExport(
+            {"--feed-server", CALVORA_SAMPLE_DIR, "--export-calendar", c.target, "--team", c.team});
+        EXPECT_EQ(1, run.exitCode);
+        EXPECT_EQ(c.line, run.err.toStdString());
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ("an earlier export\n", readAll(kept));
+}
+
+TEST(CalendarCommand, RemindsBeforeEachKickoffWhenAsked) {
+    const QStringList arguments{"--feed-server", CALVORA_SAMPLE_DIR, "--export-calendar", "-"};
+    const struct {
+        QStringList options;
+        QByteArray configuration;
+        const char* trigger;  // null: no alarm
+    } cases[] = {
+        {{}, {}, nullptr},
+        {{"--remind", "30"}, {}, "TRIGGER:-PT30M"},
+        {{}, "[General]\nRemind=45\n", "TRIGGER:-PT45M"},
+        {{"--remind", "10"}, "[General]\nRemind=45\n", "TRIGGER:-PT10M"},  // the option wins
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.options.join(' ') + " " + c.configuration).toStdString());
+        const ExportRun run = runExport(arguments + c.options, c.configuration);
+        EXPECT_EQ(0, run.exitCode) << run.err.toStdString();
+        EXPECT_EQ(64, countEvents(run.out));
+        if (!c.trigger) {
+            EXPECT_FALSE(run.out.contains("VALARM"));
+            continue;
+        }
+        EXPECT_EQ(64, run.out.count(QByteArray("BEGIN:VALARM\r\nACTION:DISPLAY\r\n") + c.trigger +
+                                    "\r\n"));
+    }
+    const ExportRun bad = runExport(arguments, "[General]\nRemind=soon\n");
+    EXPECT_EQ(2, bad.exitCode);
+    EXPECT_EQ(
+        "calvora: Remind=soon in ~/.config/Calvora/calvora.ini is not whole minutes from 0 "
+        "to 10080.\n",
+        bad.err.toStdString());
+    EXPECT_TRUE(bad.out.isEmpty());
 }
 
 TEST(CalendarCommand, NamesTheMatchesItLeavesOut) {
@@ -240,6 +312,15 @@ TEST(CalendarCommand, EndsWithTwoForABadCommandLine) {
         {{"--export-calendar", "-", "--team", "  "}, "calvora: --team needs the name of a team."},
         {{"--export-calendar", "-", "--team"}, "calvora: Missing value after '--team'."},
         {{"--export-calendar", "-", "extra"}, "calvora: Unexpected argument 'extra'."},
+        {{"--export-calendar", "-", "--remind"}, "calvora: Missing value after '--remind'."},
+        {{"--export-calendar", "-", "--remind", "soon"},
+         "calvora: --remind takes whole minutes from 0 to 10080, not 'soon'."},
+        {{"--export-calendar", "-", "--remind", "-5"},
+         "calvora: --remind takes whole minutes from 0 to 10080, not '-5'."},
+        {{"--export-calendar", "-", "--remind", "10081"},
+         "calvora: --remind takes whole minutes from 0 to 10080, not '10081'."},
+        {{"--export-calendar", "-", "--remind", "2.5"},
+         "calvora: --remind takes whole minutes from 0 to 10080, not '2.5'."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());

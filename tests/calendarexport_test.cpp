@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <regex>
+#include <set>
 
 #include "core/teamname.h"
 #include "tests/support/icalendartext.h"
@@ -56,13 +58,22 @@ std::string feed(const std::vector<Match>& matches) {
 }
 
 constexpr std::int64_t kNow = 1812000000;  // 2027-06-03 05:20:00 UTC
+const std::string kSource = "http://127.0.0.1:8080/calvora/calvoramatches.xml";
 
 CalendarExport exportOf(const std::vector<Match>& matches,
                         const std::optional<std::string>& team = std::nullopt,
-                        std::int64_t now = kNow, const std::string& previous = {}) {
+                        std::int64_t now = kNow, const std::string& previous = {},
+                        std::optional<int> remind = std::nullopt,
+                        const std::string& source = kSource) {
     FeedDocument doc;
     EXPECT_TRUE(doc.parse(feed(matches)).ok());
-    return ExportCalendar(doc, team, now, previous);
+    CalendarRequest request;
+    request.team = team;
+    request.now = now;
+    request.source = source;
+    request.previousExport = previous;
+    request.remindMinutes = remind;
+    return ExportCalendar(doc, request);
 }
 
 ICalendarEvent onlyEvent(const CalendarExport& calendar) {
@@ -110,13 +121,13 @@ TEST(CalendarExport, SummaryNamesTheMatchTheTeamsAndTheResultOnceThereIsOne) {
     const struct {
         const char *score1, *score2, *summary;
     } cases[] = {
-        {"NA", "NA", "Match 17: Valdoria v Marovia"},
-        {"2", "1", "Match 17: Valdoria 2-1 Marovia"},
-        {"0", "0", "Match 17: Valdoria 0-0 Marovia"},
+        {"NA", "NA", "Group A · Match 17: Valdoria v Marovia"},
+        {"2", "1", "Group A · Match 17: Valdoria 2–1 Marovia"},
+        {"0", "0", "Group A · Match 17: Valdoria 0–0 Marovia"},
         // A result needs both scores, as on the board.
-        {"2", "NA", "Match 17: Valdoria v Marovia"},
-        {"NA", "1", "Match 17: Valdoria v Marovia"},
-        {"-", "-", "Match 17: Valdoria v Marovia"},
+        {"2", "NA", "Group A · Match 17: Valdoria v Marovia"},
+        {"NA", "1", "Group A · Match 17: Valdoria v Marovia"},
+        {"-", "-", "Group A · Match 17: Valdoria v Marovia"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.score1) + ":" + c.score2);
@@ -127,7 +138,36 @@ TEST(CalendarExport, SummaryNamesTheMatchTheTeamsAndTheResultOnceThereIsOne) {
     }
     Match leadingZero;
     leadingZero.number = "007";
-    EXPECT_EQ("Match 7: Valdoria v Marovia", onlyEvent(exportOf({leadingZero}))["SUMMARY"]);
+    EXPECT_EQ("Group D · Match 7: Valdoria v Marovia",
+              onlyEvent(exportOf({leadingZero}))["SUMMARY"]);
+}
+
+TEST(CalendarExport, SummaryNamesTheStageAndSaysPlaceholdersInWords) {
+    const struct {
+        const char *number, *team1, *team2, *summary;
+    } cases[] = {
+        {"1", "Valdoria", "Kestrel Isles", "Group A · Match 1: Valdoria v Kestrel Isles"},
+        {"48", "Corvand", "Rhunmoor", "Group H · Match 48: Corvand v Rhunmoor"},
+        {"49", "1A", "2B", "Round of 16 · Match 49: group A winner v group B runner-up"},
+        {"56", "1H", " 2G ", "Round of 16 · Match 56: group H winner v group G runner-up"},
+        {"57", "W49", "W50", "Quarter-final · Match 57: winner of match 49 v winner of match 50"},
+        {"61", "W57", "Valdoria", "Semi-final · Match 61: winner of match 57 v Valdoria"},
+        {"63", "L61", "L62", "Third place · Match 63: loser of match 61 v loser of match 62"},
+        {"64", "W61", "W62", "Final · Match 64: winner of match 61 v winner of match 62"},
+        // A number the board has no slot for has no stage.
+        {"65", "Valdoria", "Marovia", "Match 65: Valdoria v Marovia"},
+        // Blanks and line breaks inside a name count once, as everywhere.
+        {"2", " Sable\n  Reach ", "Marovia", "Group A · Match 2: Sable Reach v Marovia"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        Match m;
+        m.number = c.number;
+        m.team1 = c.team1;
+        m.team2 = c.team2;
+        const ICalendarEvent event = onlyEvent(exportOf({m}));
+        EXPECT_EQ(c.summary, event["SUMMARY"]);
+    }
 }
 
 TEST(CalendarExport, VenueIsTheLocationAndNotesTheDescription) {
@@ -161,7 +201,9 @@ TEST(CalendarExport, TextsHaveNoControlCharacters) {
     xml.replace(xml.find('\r'), 1, "&#13;");
     xml.replace(xml.find('\r'), 1, "&#13;");
     ASSERT_TRUE(doc.parse(xml).ok());
-    const ICalendarEvent event = onlyEvent(ExportCalendar(doc, std::nullopt, kNow));
+    CalendarRequest request;
+    request.now = kNow;
+    const ICalendarEvent event = onlyEvent(ExportCalendar(doc, request));
     EXPECT_EQ("carriage\\nreturn\\nand bell\ttab", event["DESCRIPTION"]);
 }
 
@@ -198,34 +240,75 @@ std::vector<Match> tournament() {
     return {a, b, c};
 }
 
-TEST(CalendarExport, UidsAreStableForOneTournamentAndDistinctAcrossMatchesAndTournaments) {
+std::vector<std::string> uidsOf(const CalendarExport& calendar) {
+    std::vector<std::string> uids;
+    for (const ICalendarEvent& e : ICalendarEvents(calendar.text)) uids.push_back(e["UID"]);
+    return uids;
+}
+
+TEST(CalendarExport, UidsStayThroughEveryEditOfTheFeedsTexts) {
     const std::vector<Match> before = tournament();
-    const std::string uid1 = uidOf(exportOf(before), 0);
-    EXPECT_TRUE(std::regex_match(uid1, std::regex("match-1-[0-9a-f]{16}@calvora"))) << uid1;
-    EXPECT_NE(uid1, uidOf(exportOf(before), 1));
+    const std::vector<std::string> uids = uidsOf(exportOf(before));
+    ASSERT_EQ(3u, uids.size());
+    EXPECT_TRUE(std::regex_match(uids[0], std::regex("match-1-[0-9a-f]{16}@calvora"))) << uids[0];
+    EXPECT_NE(uids[0], uids[1]);
+    EXPECT_NE(uids[1], uids[2]);
 
-    // Results, notes, a moved kick-off and knockout teams filled in keep every UID.
-    std::vector<Match> later = before;
-    later[0].score1 = "3";
-    later[0].score2 = "0";
-    later[1].notes = "Postponed by a day.";
-    later[1].date = "17-06-2027";
-    later[1].time = "18.00";
-    later[2].team1 = "Winner A";
-    for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(uidOf(exportOf(before), i),
-                  uidOf(exportOf(later, std::nullopt, kNow + 86400), i));
+    const struct {
+        const char* edit;
+        std::function<void(std::vector<Match>&)> apply;
+    } edits[] = {
+        {"a venue renamed", [](auto& m) { m[1].venue = "Kingsmead Park, Aldrecht"; }},
+        {"a blank added to a venue", [](auto& m) { m[0].venue += " "; }},
+        {"every venue confirmed anew",
+         [](auto& m) {
+             for (Match& x : m) x.venue = "Estadio del Faro, Sanvera";
+         }},
+        {"a venue left out", [](auto& m) { m[2].venue = "-"; }},
+        {"a team renamed", [](auto& m) { m[2].team1 = "Ostrenia United"; }},
+        {"a knockout team filled in", [](auto& m) { m[2].team2 = "W49"; }},
+        {"a result", [](auto& m) { m[0].score1 = "3", m[0].score2 = "0"; }},
+        {"a score corrected", [](auto& m) { m[0].score1 = "1"; }},
+        {"a kick-off moved", [](auto& m) { m[1].date = "17-06-2027", m[1].time = "18.00"; }},
+        {"the first kick-off moved within the year", [](auto& m) { m[0].date = "01-06-2027"; }},
+        {"notes written", [](auto& m) { m[1].notes = "Postponed by a day."; }},
+        {"a match added",
+         [](auto& m) {
+             Match extra;
+             extra.number = "4";
+             m.push_back(extra);
+         }},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.edit);
+        std::vector<Match> after = before;
+        e.apply(after);
+        std::vector<std::string> now = uidsOf(exportOf(after, std::nullopt, kNow + 86400));
+        now.resize(3);
+        EXPECT_EQ(uids, now);
     }
-    // The filter does not change them.
-    EXPECT_EQ(uidOf(exportOf(before), 2), uidOf(exportOf(before, std::string("ostrenia"))));
+    // Nor does the filter change them.
+    EXPECT_EQ(uids[2], uidOf(exportOf(before, std::string("ostrenia"))));
+}
 
-    // Another tournament: another year, or other grounds.
+TEST(CalendarExport, TwoTournamentsNeverShareAUid) {
+    const std::vector<Match> before = tournament();
+    std::set<std::string> seen;
+    for (const std::string& uid : uidsOf(exportOf(before))) seen.insert(uid);
     std::vector<Match> nextEdition = before;
     for (Match& m : nextEdition) m.date.replace(6, 4, "2031");
-    EXPECT_NE(uid1, uidOf(exportOf(nextEdition)));
-    std::vector<Match> elsewhere = before;
-    elsewhere[1].venue = "Estadio del Faro, Sanvera";
-    EXPECT_NE(uid1, uidOf(exportOf(elsewhere)));
+    const CalendarExport others[] = {
+        exportOf(nextEdition),
+        exportOf(before, std::nullopt, kNow, {}, std::nullopt,
+                 "http://127.0.0.1:8081/calvora/calvoramatches.xml"),
+        exportOf(before, std::nullopt, kNow, {}, std::nullopt,
+                 "file:///srv/other/calvora/calvoramatches.xml"),
+    };
+    for (const CalendarExport& other : others) {
+        for (const std::string& uid : uidsOf(other)) {
+            EXPECT_TRUE(seen.insert(uid).second) << uid << " is shared";
+        }
+    }
 }
 
 TEST(CalendarExport, MatchesThatCannotBeEventsAreLeftOutAndNamed) {
@@ -260,7 +343,7 @@ TEST(CalendarExport, MatchesThatCannotBeEventsAreLeftOutAndNamed) {
         EXPECT_EQ(expected[i].where, calendar.leftOut[i].where);
         EXPECT_EQ(expected[i].why, calendar.leftOut[i].why);
     }
-    EXPECT_EQ("Match 1: Valdoria v Marovia", onlyEvent(calendar)["SUMMARY"]);
+    EXPECT_EQ("Group A · Match 1: Valdoria v Marovia", onlyEvent(calendar)["SUMMARY"]);
 }
 
 TEST(CalendarExport, TeamFilterKeepsThatTeamsMatchesWhateverTheCaseAndBlanks) {
@@ -276,9 +359,10 @@ TEST(CalendarExport, TeamFilterKeepsThatTeamsMatchesWhateverTheCaseAndBlanks) {
         const CalendarExport calendar = exportOf(matches, std::string(typed));
         const auto events = ICalendarEvents(calendar.text);
         ASSERT_EQ(2u, events.size());
-        EXPECT_EQ("Match 1: Östrenia v Marovia", events[0]["SUMMARY"]);
-        EXPECT_EQ("Match 2: Valdoria v Östrenia", events[1]["SUMMARY"]);
+        EXPECT_EQ("Group A · Match 1: Östrenia v Marovia", events[0]["SUMMARY"]);
+        EXPECT_EQ("Group A · Match 2: Valdoria v Östrenia", events[1]["SUMMARY"]);
         EXPECT_TRUE(calendar.leftOut.empty());
+        EXPECT_EQ(std::optional<std::string>("Östrenia"), calendar.team);
     }
     EXPECT_EQ(0, exportOf(matches, std::string("Atlantis")).events);
     // A kept match that cannot be converted is still named.
@@ -341,6 +425,180 @@ TEST(CalendarExport, SequenceAndLastModifiedMoveOnlyWhenTheMatchChanges) {
     events = ICalendarEvents(exportOf(changed, std::nullopt, kNow, "not a calendar").text);
     EXPECT_EQ(1, sequenceOf(events[0]));
     EXPECT_EQ(0, sequenceOf(events[1]));
+}
+
+TEST(CalendarExport, AnyChangeOfWhatTheEventSaysAdvancesItsSequence) {
+    const std::vector<Match> first = tournament();
+    const std::int64_t later = kNow + 3600;
+    // Match 1 played, so that a correction of either score is a change of a result.
+    std::vector<Match> played = first;
+    played[0].score1 = "2";
+    played[0].score2 = "1";
+    const CalendarExport base = exportOf(played);
+    const struct {
+        const char* edit;
+        std::function<void(std::vector<Match>&)> apply;
+        std::optional<int> remind;
+        bool changes;
+    } cases[] = {
+        {"nothing", [](auto&) {}, std::nullopt, false},
+        {"the first team's score corrected", [](auto& m) { m[0].score1 = "3"; }, std::nullopt,
+         true},
+        {"the second team's score corrected", [](auto& m) { m[0].score2 = "0"; }, std::nullopt,
+         true},
+        {"the scores swapped", [](auto& m) { std::swap(m[0].score1, m[0].score2); }, std::nullopt,
+         true},
+        {"moved to another venue", [](auto& m) { m[0].venue = "Kingsmead Stadium, Aldrecht"; },
+         std::nullopt, true},
+        {"kick-off moved by a minute", [](auto& m) { m[0].time = "14.01"; }, std::nullopt, true},
+        {"notes", [](auto& m) { m[0].notes = "Played behind closed doors."; }, std::nullopt, true},
+        {"a team renamed", [](auto& m) { m[0].team2 = "Marovia North"; }, std::nullopt, true},
+        {"a reminder added", [](auto&) {}, 15, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edit);
+        std::vector<Match> edited = played;
+        c.apply(edited);
+        const auto before = ICalendarEvents(base.text);
+        const auto after =
+            ICalendarEvents(exportOf(edited, std::nullopt, later, base.text, c.remind).text);
+        ASSERT_EQ(3u, after.size());
+        EXPECT_EQ(sequenceOf(before[0]) + (c.changes ? 1 : 0), sequenceOf(after[0]));
+        EXPECT_EQ(c.changes ? "20270603T062000Z" : "20270603T052000Z", after[0]["LAST-MODIFIED"]);
+        // The other matches did not change, unless every event did.
+        EXPECT_EQ(sequenceOf(before[1]) + (c.remind ? 1 : 0), sequenceOf(after[1]));
+    }
+}
+
+TEST(CalendarExport, ReminderIsADisplayAlarmBeforeEachKickoff) {
+    for (int minutes : {0, 1, 30, 90, 10080}) {
+        SCOPED_TRACE(minutes);
+        const CalendarExport calendar = exportOf(tournament(), std::nullopt, kNow, {}, minutes);
+        const auto lines = ICalendarLines(calendar.text);
+        std::vector<std::string> alarm;
+        int alarms = 0;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i] != "BEGIN:VALARM") continue;
+            ++alarms;
+            if (alarm.empty()) {
+                for (std::size_t j = i + 1; j < lines.size() && lines[j] != "END:VALARM"; ++j) {
+                    alarm.push_back(lines[j]);
+                }
+            }
+        }
+        EXPECT_EQ(3, alarms);
+        const std::string trigger =
+            minutes == 0 ? "TRIGGER:PT0S" : "TRIGGER:-PT" + std::to_string(minutes) + "M";
+        EXPECT_EQ((std::vector<std::string>{"ACTION:DISPLAY", trigger,
+                                            "DESCRIPTION:Group A · Match 1: Valdoria v Marovia"}),
+                  alarm);
+    }
+    EXPECT_EQ(std::string::npos, exportOf(tournament()).text.find("VALARM"));
+}
+
+std::vector<Match> threeOfValdoria() {
+    std::vector<Match> m = tournament();
+    m[2].team1 = "Valdoria";
+    return m;
+}
+
+TEST(CalendarExport, AMatchThatLeftTheTeamsCalendarIsCancelledOnce) {
+    const std::string team = "Valdoria";
+    const CalendarExport first = exportOf(threeOfValdoria(), team);
+    ASSERT_EQ(3, first.events);
+
+    // A slot corrected in the feed: match 3 is no longer the team's.
+    const CalendarExport second = exportOf(tournament(), team, kNow + 60, first.text);
+    EXPECT_EQ(2, second.events);
+    EXPECT_EQ(1, second.cancelled);
+    auto events = ICalendarEvents(second.text);
+    ASSERT_EQ(3u, events.size());
+    const ICalendarEvent& gone = events[2];
+    EXPECT_EQ(uidOf(first, 2), gone["UID"]);
+    EXPECT_EQ("CANCELLED", gone["STATUS"]);
+    EXPECT_EQ(sequenceOf(ICalendarEvents(first.text)[2]) + 1, sequenceOf(gone));
+    EXPECT_EQ("20270603T052100Z", gone["LAST-MODIFIED"]);
+    EXPECT_EQ(ICalendarEvents(first.text)[2]["SUMMARY"], gone["SUMMARY"]);
+    EXPECT_FALSE(events[0].has("STATUS"));
+
+    // Told once: the next export over that one has it no more.
+    const CalendarExport third = exportOf(tournament(), team, kNow + 120, second.text);
+    EXPECT_EQ(0, third.cancelled);
+    EXPECT_EQ(2u, ICalendarEvents(third.text).size());
+
+    // Back in the team's calendar, it counts up past the cancellation.
+    events = ICalendarEvents(exportOf(threeOfValdoria(), team, kNow + 180, second.text).text);
+    ASSERT_EQ(3u, events.size());
+    EXPECT_FALSE(events[2].has("STATUS"));
+    EXPECT_EQ(sequenceOf(gone) + 1, sequenceOf(events[2]));
+}
+
+TEST(CalendarExport, EventsOfAnotherKeyAreCancelledAndAGarbledMatchKeptAsItWas) {
+    const CalendarExport first = exportOf(tournament(), std::nullopt, kNow, {}, 10);
+    // From another address, as an export of an earlier version had other UIDs: the file's
+    // events are replaced, once.
+    const CalendarExport moved =
+        exportOf(tournament(), std::nullopt, kNow + 60, first.text, std::nullopt,
+                 "http://[::1]:9000/calvora/calvoramatches.xml");
+    EXPECT_EQ(3, moved.events);
+    EXPECT_EQ(3, moved.cancelled);
+    int cancelled = 0;
+    for (const ICalendarEvent& e : ICalendarEvents(moved.text))
+        cancelled += e["STATUS"] == "CANCELLED";
+    EXPECT_EQ(3, cancelled);
+    // A cancelled event reminds no one.
+    EXPECT_EQ(std::string::npos, moved.text.find("VALARM"));
+
+    // A kick-off the feed garbles for a while: the event stays as it was, not cancelled.
+    std::vector<Match> garbled = tournament();
+    garbled[1].date = "32-06-2027";
+    const CalendarExport kept = exportOf(garbled, std::nullopt, kNow + 60, first.text, 10);
+    EXPECT_EQ(2, kept.events);
+    EXPECT_EQ(0, kept.cancelled);
+    const auto events = ICalendarEvents(kept.text);
+    ASSERT_EQ(3u, events.size());
+    EXPECT_EQ(ICalendarEvents(first.text)[1].properties, events[1].properties);
+
+    // Events this program did not write are not its to cancel.
+    std::string foreign = first.text;
+    for (std::size_t at; (at = foreign.find("X-CALVORA-DIGEST")) != std::string::npos;) {
+        foreign.replace(at, 16, "X-SOMEONE-ELSES");
+    }
+    EXPECT_EQ(0, exportOf(tournament(), std::nullopt, kNow, foreign, std::nullopt,
+                          "http://[::1]:9000/calvora/calvoramatches.xml")
+                     .cancelled);
+}
+
+TEST(CalendarExport, ATeamTheFeedLacksMakesNoCalendarAndNamesTheClosest) {
+    std::vector<Match> matches = tournament();
+    matches[1].team2 = "Maravia";
+    const struct {
+        const char* typed;
+        std::optional<std::string> team;
+        std::vector<std::string> closest;
+    } cases[] = {
+        {"Valdoria", "Valdoria", {}},
+        {"VAL", "Valdoria", {}},  // the short name the board prints
+        {" kes ", "Kestrel Isles", {}},
+        {"Valdorria", std::nullopt, {"Valdoria"}},
+        {"Mar0via", std::nullopt, {"Marovia", "Maravia"}},
+        {"Marovja", std::nullopt, {"Marovia"}},
+        {"MAR", std::nullopt, {"Marovia", "Maravia"}},  // two teams print so
+        {"Atlantis", std::nullopt, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const CalendarExport calendar = exportOf(matches, std::string(c.typed));
+        EXPECT_EQ(c.team, calendar.team);
+        EXPECT_EQ(c.closest, calendar.closestTeams);
+        if (c.team) {
+            EXPECT_NE(std::string::npos,
+                      calendar.text.find("X-WR-CALNAME;VALUE=TEXT:Calvora: " + *c.team));
+        } else {
+            EXPECT_EQ("", calendar.text);
+            EXPECT_EQ(0, calendar.events);
+        }
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // python3-icalendar) must find each event with its texts exactly as the feed has them, for the
 // sample and for a feed of hostile texts.
 #include <gtest/gtest.h>
+#include <libical/ical.h>
 #include <stdlib.h>
 
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "core/calendarexport.h"
 #include "core/kickoff.h"
 #include "core/matchrules.h"
+#include "core/matchsummary.h"
 #include "tests/testdata.h"
 
 namespace calvora {
@@ -95,11 +97,9 @@ std::vector<std::vector<std::string>> expectedRows(const FeedDocument& doc) {
         auto text = [&](const char* name) { return match.childText(name).value_or(""); };
         const auto kickoff = KickoffInstant(text("date"), text("time"));
         if (!kickoff) continue;
-        const bool result = text("team1score") != "NA" && text("team2score") != "NA";
         const std::string summary =
-            "Match " + text("number") + ": " + CleanTeamName(text("team1")) + " " +
-            (result ? text("team1score") + "-" + text("team2score") : std::string("v")) + " " +
-            CleanTeamName(text("team2"));
+            MatchSummary(std::stoll(text("number")), text("team1"), text("team2"),
+                         text("team1score"), text("team2score"));
         rows.push_back({hex(summary), hex(text("venue")), hex(text("matchnotes")), utc(*kickoff),
                         utc(*kickoff + kMatchLengthSeconds)});
     }
@@ -152,7 +152,9 @@ void expectRoundTrip(const std::string& feedBytes, std::size_t events) {
     }
     FeedDocument doc;
     ASSERT_TRUE(doc.parse(feedBytes).ok());
-    const CalendarExport calendar = ExportCalendar(doc, std::nullopt, 1812000000);
+    CalendarRequest request;
+    request.now = 1812000000;
+    const CalendarExport calendar = ExportCalendar(doc, request);
     ASSERT_EQ(events, static_cast<std::size_t>(calendar.events));
     const auto expected = expectedRows(doc);
     const ReadBack back = readBack(reader, calendar.text);
@@ -223,6 +225,81 @@ std::string hostileFeed() {
 
 TEST(CalendarReaders, PythonIcalendarReadsHostileTextsExactly) {
     expectRoundTrip(hostileFeed(), 5);
+}
+
+// An export with every kind of event it writes: the sample's 64 matches with reminders, over an
+// export from another feed server whose 64 events it cancels.
+std::string exportOfEveryKind() {
+    FeedDocument doc;
+    EXPECT_TRUE(doc.parse(readFile(samplePath("calvoramatches.xml"))).ok());
+    CalendarRequest first;
+    first.now = 1812000000;
+    first.source = "http://127.0.0.1:1/calvora/calvoramatches.xml";
+    const CalendarExport earlier = ExportCalendar(doc, first);
+    CalendarRequest second;
+    second.now = 1812000060;
+    second.source = "http://127.0.0.1:2/calvora/calvoramatches.xml";
+    second.previousExport = earlier.text;
+    second.remindMinutes = 45;
+    const CalendarExport calendar = ExportCalendar(doc, second);
+    EXPECT_EQ(64, calendar.events);
+    EXPECT_EQ(64, calendar.cancelled);
+    return calendar.text;
+}
+
+int libicalErrors(icalcomponent* component, std::string& first) {
+    int errors = 0;
+    for (icalproperty* p = icalcomponent_get_first_property(component, ICAL_XLICERROR_PROPERTY); p;
+         p = icalcomponent_get_next_property(component, ICAL_XLICERROR_PROPERTY)) {
+        if (first.empty()) first = icalproperty_get_xlicerror(p);
+        ++errors;
+    }
+    for (icalcomponent* c = icalcomponent_get_first_component(component, ICAL_ANY_COMPONENT); c;
+         c = icalcomponent_get_next_component(component, ICAL_ANY_COMPONENT)) {
+        errors += libicalErrors(c, first);
+    }
+    return errors;
+}
+
+// libical's own check of what each component must and may hold (RFC 5545 and iTIP): a METHOD
+// without an ORGANIZER failed it on every event.
+TEST(CalendarReaders, LibicalsRestrictionCheckPasses) {
+    const std::string text = exportOfEveryKind();
+    icalcomponent* calendar = icalparser_parse_string(text.c_str());
+    ASSERT_NE(nullptr, calendar);
+    std::string first;
+    EXPECT_EQ(0, libicalErrors(calendar, first)) << "as parsed: " << first;
+    EXPECT_EQ(1, icalrestriction_check(calendar));
+    EXPECT_EQ(0, libicalErrors(calendar, first)) << first;
+    icalcomponent_free(calendar);
+}
+
+TEST(CalendarReaders, PythonIcalendarReadsRemindersAndCancellations) {
+    const Reader reader = findReader();
+    if (reader.python.empty()) {
+        GTEST_SKIP() << "no python3 with the icalendar module (Debian python3-icalendar); tried "
+                     << reader.tried;
+    }
+    char folder[] = "/tmp/calvora-readers-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(folder));
+    const std::string dir = folder;
+    std::ofstream(dir + "/export.ics", std::ios::binary) << exportOfEveryKind();
+    std::ofstream(dir + "/reader.py") << R"(
+import sys, datetime, icalendar
+calendar = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read())
+events = calendar.walk('VEVENT')
+cancelled = [e for e in events if str(e.get('STATUS', '')) == 'CANCELLED']
+alarms = [a for e in events for a in e.walk('VALARM')]
+assert all(a.decoded('TRIGGER') == -datetime.timedelta(minutes=45) for a in alarms)
+assert all(str(a['ACTION']) == 'DISPLAY' for a in alarms)
+print(len(events), len(cancelled), len(alarms))
+)";
+    const std::string command = "'" + reader.python + "' " + dir + "/reader.py " + dir +
+                                "/export.ics >" + dir + "/out 2>" + dir + "/err";
+    EXPECT_EQ(0, std::system(command.c_str())) << readFile(dir + "/err");
+    EXPECT_EQ("128 64 64\n", readFile(dir + "/out"));
+    if (std::system(("rm -rf '" + dir + "'").c_str()) != 0)
+        ADD_FAILURE() << "cannot remove " << dir;
 }
 
 }  // namespace

@@ -183,3 +183,86 @@ TEST(ChooseTeam, OptionThenConfigurationTrimmed) {
 
 }  // namespace
 }  // namespace calvora
+
+namespace calvora {
+namespace {
+
+TEST(ParseCommandLine, RemindTakesWholeMinutesUpToAWeek) {
+    const FeedServerSources sources{std::nullopt, std::nullopt, "http://127.0.0.1:8080", {}};
+    const struct {
+        const char* typed;
+        std::optional<int> minutes;  // none: refused
+    } cases[] = {
+        // valid
+        {"30", 30},
+        {"0", 0},
+        {"007", 7},
+        // bounds
+        {"10080", 10080},
+        {"10081", std::nullopt},
+        {"99999", std::nullopt},
+        {"4294967326", std::nullopt},  // would wrap to 30
+        // malformed
+        {"", std::nullopt},
+        {"-1", std::nullopt},
+        {"+5", std::nullopt},
+        {" 5", std::nullopt},
+        {"1.5", std::nullopt},
+        {"30m", std::nullopt},
+        {"٣", std::nullopt},  // a digit, but not one a user means here
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        for (const QStringList& rest : {QStringList{}, QStringList{"--export-calendar", "-"}}) {
+            const CommandLine command = ParseCommandLine(
+                QStringList{"calvora", "--remind", c.typed} + rest, sources, QDir::currentPath());
+            if (c.minutes) {
+                EXPECT_NE(command.action, CommandLine::Action::Fail)
+                    << command.message.toStdString();
+                EXPECT_EQ(command.remindMinutes, c.minutes);
+            } else {
+                EXPECT_EQ(command.action, CommandLine::Action::Fail);
+                EXPECT_EQ(command.message, QString("calvora: --remind takes whole minutes from 0 "
+                                                   "to 10080, not '%1'. Try 'calvora --help'.")
+                                               .arg(c.typed));
+            }
+        }
+    }
+    EXPECT_EQ(ParseCommandLine({"calvora"}, sources, QDir::currentPath()).remindMinutes,
+              std::nullopt);
+}
+
+TEST(ChooseRemind, OptionThenConfiguration) {
+    const struct {
+        std::optional<int> option;
+        std::optional<QString> configured;
+        std::optional<int> chosen;
+        bool refused;
+    } cases[] = {
+        {30, QString("45"), 30, false},
+        {std::nullopt, QString("45"), 45, false},
+        {std::nullopt, QString(" 45 "), 45, false},
+        {std::nullopt, std::nullopt, std::nullopt, false},
+        {std::nullopt, QString(""), std::nullopt, false},
+        {0, std::nullopt, 0, false},
+        {std::nullopt, QString("soon"), std::nullopt, true},
+        {std::nullopt, QString("10081"), std::nullopt, true},
+        {15, QString("soon"), 15, false},  // the option wins, a bad configuration unread
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.configured.value_or("-").toStdString());
+        const auto chosen = ChooseRemind(c.option, c.configured);
+        EXPECT_EQ(!chosen, c.refused);
+        if (chosen) {
+            EXPECT_EQ(*chosen, c.chosen);
+        } else {
+            EXPECT_EQ(chosen.error(),
+                      QString("calvora: Remind=%1 in ~/.config/Calvora/calvora.ini is not whole "
+                              "minutes from 0 to 10080.")
+                          .arg(*c.configured));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace calvora

@@ -49,8 +49,11 @@ TEST(FollowProgram, ATeamMissingFromTheFeedIsSaidOnce) {
     const BoardRun run = runBoard({"--team", " Atlantis "}, kNoBus);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(saidLines(run.err),
-              QStringList{"calvora: no match of the team 'Atlantis' in the feed; nothing is "
-                          "marked."});
+              QStringList{"calvora: no team 'Atlantis' in the feed. Nothing is marked."});
+    // A slip of the keys: the closest team of the feed is named.
+    EXPECT_EQ(saidLines(runBoard({"--team", "Valdorria"}, kNoBus).err),
+              QStringList{"calvora: no team 'Valdorria' in the feed; did you mean Valdoria? "
+                          "Nothing is marked."});
     EXPECT_EQ(saidLines(runBoard({"--team", "Valdoria"}, kNoBus).err), QStringList());
 }
 

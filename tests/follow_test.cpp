@@ -85,27 +85,52 @@ TEST(ChangedResults, NewAndChangedResultsOnly) {
          {before17},
          {match(17, "Valdoria", "Marovia", "2", "1")},
          {},
-         {"Match 17: Valdoria 2 \xE2\x80\x93 1 Marovia"}},
-        {"a changed score",
+         {"Group A \xC2\xB7 Match 17: Valdoria 2\xE2\x80\x93"
+          "1 Marovia"}},
+        {"only the second team's score corrected",
          {match(17, "Valdoria", "Marovia", "2", "1")},
          {match(17, "Valdoria", "Marovia", "2", "2")},
          {},
-         {"Match 17: Valdoria 2 \xE2\x80\x93 2 Marovia"}},
+         {"Group A \xC2\xB7 Match 17: Valdoria 2\xE2\x80\x93"
+          "2 Marovia"}},
+        {"only the first team's score corrected",
+         {match(17, "Valdoria", "Marovia", "2", "1")},
+         {match(17, "Valdoria", "Marovia", "3", "1")},
+         {},
+         {"Group A \xC2\xB7 Match 17: Valdoria 3\xE2\x80\x93"
+          "1 Marovia"}},
+        {"the scores swapped",
+         {match(17, "Valdoria", "Marovia", "2", "1")},
+         {match(17, "Valdoria", "Marovia", "1", "2")},
+         {},
+         {"Group A \xC2\xB7 Match 17: Valdoria 1\xE2\x80\x93"
+          "2 Marovia"}},
+        {"a knockout match, its teams in words",
+         {},
+         {match(57, "W49", "Valdoria", "0", "1")},
+         {},
+         {"Quarter-final \xC2\xB7 Match 57: winner of match 49 0\xE2\x80\x93"
+          "1 Valdoria"}},
         {"renamed teams with the same score",
          {match(49, "1A", "2B", "1", "0")},
          {match(49, "Valdoria", "Kestrel", "1", "0")},
          {},
-         {"Match 49: Valdoria 1 \xE2\x80\x93 0 Kestrel"}},
+         {"Round of 16 \xC2\xB7 Match 49: Valdoria 1\xE2\x80\x93"
+          "0 Kestrel"}},
         {"a match not filed before",
          {},
          {match(5, "A", "B", "0", "0")},
          {},
-         {"Match 5: A 0 \xE2\x80\x93 0 B"}},
+         {"Group C \xC2\xB7 Match 5: A 0\xE2\x80\x93"
+          "0 B"}},
         {"in match-number order",
          {},
          {match(30, "C", "D", "3", "0"), match(2, "A", "B", "1", "1")},
          {},
-         {"Match 2: A 1 \xE2\x80\x93 1 B", "Match 30: C 3 \xE2\x80\x93 0 D"}},
+         {"Group A \xC2\xB7 Match 2: A 1\xE2\x80\x93"
+          "1 B",
+          "Group G \xC2\xB7 Match 30: C 3\xE2\x80\x93"
+          "0 D"}},
         // nothing to tell
         {"unchanged", {match(17, "V", "M", "2", "1")}, {match(17, "V", "M", "2", "1")}, {}, {}},
         {"still no result", {before17}, {before17}, {}, {}},
@@ -116,18 +141,21 @@ TEST(ChangedResults, NewAndChangedResultsOnly) {
          {before17},
          {match(17, "V", "M", "na", "1")},
          {},
-         {"Match 17: V na \xE2\x80\x93 1 M"}},
+         {"Group A \xC2\xB7 Match 17: V na\xE2\x80\x93"
+          "1 M"}},
         // the followed team
         {"the team's match",
          {},
          {match(17, "Valdoria", "Marovia", "2", "1"), match(18, "Ostra", "Kestrel", "0", "2")},
          std::string(" valdoria "),
-         {"Match 17: Valdoria 2 \xE2\x80\x93 1 Marovia"}},
+         {"Group A \xC2\xB7 Match 17: Valdoria 2\xE2\x80\x93"
+          "1 Marovia"}},
         {"the team as second team",
          {},
          {match(17, "Valdoria", "Marovia", "2", "1")},
          std::string("MAROVIA"),
-         {"Match 17: Valdoria 2 \xE2\x80\x93 1 Marovia"}},
+         {"Group A \xC2\xB7 Match 17: Valdoria 2\xE2\x80\x93"
+          "1 Marovia"}},
         {"another team's match",
          {},
          {match(18, "Ostra", "Kestrel", "0", "2")},
@@ -153,6 +181,51 @@ TEST(ChangedResults, CarriesTheVenueAndBearsTablesOfOtherSizes) {
     EXPECT_TRUE(
         ChangedResults(table({match(3, "A", "B", "1", "0")}, 64), MatchTable(), std::nullopt)
             .empty());
+}
+
+TEST(FindTeam, TheFeedsNameOrTheShortNameElseTheClosest) {
+    const std::vector<std::string> teams{"Valdoria",    "Marovia",    "1A",        "W49",
+                                         "Sable Reach", "South Lorn", "South Pell"};
+    const struct {
+        const char* typed;
+        std::optional<std::string> team;
+        std::vector<std::string> closest;
+    } cases[] = {
+        // valid
+        {"Valdoria", "Valdoria", {}},
+        {" sable   REACH ", "Sable Reach", {}},
+        {"val", "Valdoria", {}},
+        {"SAB", "Sable Reach", {}},
+        {"1a", "1A", {}},  // a placeholder by its whole name
+        {"w49", "W49", {}},
+        // not one team
+        {"SOU", std::nullopt, {"South Lorn", "South Pell"}},
+        {"Valdorria", std::nullopt, {"Valdoria"}},
+        {"Sable Raech", std::nullopt, {"Sable Reach"}},
+        {"South Lom", std::nullopt, {"South Lorn"}},
+        {"South", std::nullopt, {}},
+        {"Atlantis", std::nullopt, {}},
+        {"1B", std::nullopt, {}},  // placeholders are never suggested
+        {"", std::nullopt, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const TeamLookup lookup = FindTeam(teams, c.typed);
+        EXPECT_EQ(c.team, lookup.team);
+        EXPECT_EQ(c.closest, lookup.closest);
+    }
+    EXPECT_EQ(std::vector<std::string>({"Valdoria", "Marovia", "1A"}),
+              TeamsOf(table({match(1, " Valdoria ", "Marovia"), match(17, "Marovia", "Valdoria"),
+                             match(49, "1A", "")})));
+}
+
+TEST(FindTeam, NoTeamTextNamesTheClosest) {
+    EXPECT_EQ("no team 'Atlantis' in the feed", NoTeamText(" Atlantis ", {}));
+    EXPECT_EQ("no team 'Valdorria' in the feed; did you mean Valdoria?",
+              NoTeamText("Valdorria", {"Valdoria"}));
+    EXPECT_EQ("no team 'MAR' in the feed; did you mean Marovia or Maravia?",
+              NoTeamText("MAR", {"Marovia", "Maravia"}));
+    EXPECT_EQ("no team 'x' in the feed; did you mean A, B or C?", NoTeamText("x", {"A", "B", "C"}));
 }
 
 }  // namespace

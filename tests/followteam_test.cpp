@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QFrame>
+#include <QMessageBox>
+#include <QTextDocument>
 
 #include "core/boardlayout.h"
 #include "core/boardstyle.h"
@@ -90,6 +92,62 @@ TEST_F(FollowTeamTest, AnUnknownTeamMarksNothing) {
     auto w = following("Valdori");
     EXPECT_EQ(markedSlots(*w), std::vector<int>{});
     EXPECT_EQ(w->picture()->findChildren<QFrame*>(QStringLiteral("teamFrame[0]")).size(), 0);
+}
+
+std::vector<QMessageBox*> teamMessages(const FrmMain& w) {
+    std::vector<QMessageBox*> boxes;
+    for (QMessageBox* box : w.findChildren<QMessageBox*>(QStringLiteral("teamMissingMessage"))) {
+        if (box->isVisible()) boxes.push_back(box);
+    }
+    return boxes;
+}
+
+// A typo is said where the user looks: in the window, once and not modal, and in the status
+// line's tooltip for as long as the feed lacks the team.
+TEST_F(FollowTeamTest, ATypoIsSaidInTheWindowNotOnlyOnStandardError) {
+    auto w = following(QStringLiteral("Valdorria"));
+    const QString said =
+        "No team 'Valdorria' in the feed; did you mean Valdoria? Nothing is marked.";
+    EXPECT_EQ(w->teamNotice(), said);
+    EXPECT_EQ(w->statusLine()->toolTip(), said);  // shown as plain text
+    const auto boxes = teamMessages(*w);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0]->text(), said);
+    EXPECT_EQ(boxes[0]->textFormat(), Qt::PlainText);
+    EXPECT_EQ(boxes[0]->windowModality(), Qt::NonModal);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(markedSlots(*w), std::vector<int>{});
+
+    // A refresh that still lacks the team keeps the tooltip and opens no second message, an
+    // unchanged feed too.
+    boxes[0]->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    server.route(kMatchesFeedPath, answer(QByteArray::fromStdString(WithMatchField(
+                                       sampleMatches(), 50, "team2", std::string("Ostrenia")))));
+    ASSERT_TRUE(refreshed(*w));
+    ASSERT_TRUE(refreshed(*w));
+    EXPECT_EQ(w->statusLine()->toolTip(), said);  // shown as plain text
+    EXPECT_TRUE(teamMessages(*w).empty());
+
+    // Once the feed has the team, its slots are framed and the tooltip is clear.
+    server.route(kMatchesFeedPath, answer(QByteArray::fromStdString(WithMatchField(
+                                       sampleMatches(), 50, "team2", std::string("Valdorria")))));
+    ASSERT_TRUE(refreshed(*w));
+    EXPECT_EQ(markedSlots(*w), std::vector<int>{49});
+    EXPECT_EQ(w->teamNotice(), QString());
+    EXPECT_EQ(w->statusLine()->toolTip(), QString());
+}
+
+TEST_F(FollowTeamTest, TheShortNameTheBoardPrintsFollowsItsTeam) {
+    auto w = following(QStringLiteral("val"));
+    EXPECT_EQ(markedSlots(*w), (std::vector<int>{0, 16, 32}));
+    EXPECT_TRUE(w->teamNotice().isEmpty());
+    EXPECT_TRUE(teamMessages(*w).empty());
+    // Names markup could change are shown as written.
+    auto marked = following(QStringLiteral("<b>Valdorria</b>"));
+    EXPECT_EQ(
+        marked->statusLine()->toolTip(),
+        QStringLiteral("No team '<b>Valdorria</b>' in the feed. Nothing is marked."));
 }
 
 TEST_F(FollowTeamTest, APlainBoardHasNoFrames) {

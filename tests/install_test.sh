@@ -30,7 +30,7 @@ done
 desktop-file-validate "$stage/share/applications/$id.desktop" || fail "desktop entry"
 appstreamcli validate --no-net "$stage/share/metainfo/$id.metainfo.xml" >"$work/appstream.log" 2>&1 \
   || { cat "$work/appstream.log" >&2; fail "metainfo"; }
-for option in 'feed\\-server' 'help' 'version' kelinterface.jpg out.html CALVORA_FEED_SERVER; do
+for option in 'feed\\-server' 'help' 'version' 'remind' kelinterface.jpg out.html CALVORA_FEED_SERVER; do
   grep -q -- "$option" "$stage/share/man/man1/calvora.1" || fail "the man page does not name $option"
 done
 

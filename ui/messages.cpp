@@ -4,11 +4,14 @@
 
 namespace calvora {
 
-void ShowMessage(QWidget* parent, const QString& title, const QString& text) {
-    auto* box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
+QMessageBox* ShowMessage(QWidget* parent, const QString& title, const QString& text,
+                         QMessageBox::Icon icon) {
+    auto* box = new QMessageBox(icon, title, text, QMessageBox::Ok, parent);
+    box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
     box->show();
+    return box;
 }
 
 }  // namespace calvora

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QMessageBox>
+
 class QString;
 class QWidget;
 
 namespace calvora {
 
-// A warning in a message box over `parent` that leaves the program usable while it is up: the
-// board goes on refreshing behind it. Deleted when closed.
-void ShowMessage(QWidget* parent, const QString& title, const QString& text);
+// A message box over `parent` that leaves the program usable while it is up: the board goes on
+// refreshing behind it. Its text is plain, as feed texts in it must be. Deleted when closed.
+QMessageBox* ShowMessage(QWidget* parent, const QString& title, const QString& text,
+                         QMessageBox::Icon icon = QMessageBox::Warning);
 
 }  // namespace calvora

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "core/calendarexport.h"
+#include "core/followedteam.h"
 #include "platform/calendarexporter.h"
 #include "platform/feedloader.h"
 #include "platform/programfiles.h"
@@ -36,20 +37,39 @@ bool writeToStandardOutput(const std::string& text) {
     return std::fflush(stdout) == 0 && written && !std::ferror(stdout);
 }
 
+CalendarRequest requestFor(const CalendarChoice& choice) {
+    CalendarRequest request;
+    if (choice.team) request.team = choice.team->toStdString();
+    request.now = QDateTime::currentSecsSinceEpoch();
+    request.source =
+        FeedAddress(choice.feedServer, kMatchesFeedPath).toString(QUrl::FullyEncoded).toStdString();
+    request.remindMinutes = choice.remindMinutes;
+    return request;
+}
+
 }  // namespace
 
-CalendarFile WriteCalendarFile(const FeedDocument& matches, const std::optional<QString>& team,
+QString NoTeamSentence(const QString& team, const CalendarExport& calendar) {
+    return QString::fromStdString(NoTeamText(team.toStdString(), calendar.closestTeams));
+}
+
+CalendarFile WriteCalendarFile(const FeedDocument& matches, const CalendarChoice& choice,
                                const QString& path) {
     CalendarFile file;
-    auto calendar = ExportCalendarInModule(
-        matches, team ? std::optional<std::string>(team->toStdString()) : std::nullopt,
-        QDateTime::currentSecsSinceEpoch(), earlierExport(path));
+    const std::string earlier = earlierExport(path);
+    CalendarRequest request = requestFor(choice);
+    request.previousExport = earlier;
+    auto calendar = ExportCalendarInModule(matches, request);
     if (!calendar) {
         file.written = FileOutcome::failure(FileFailure::MissingResource, path.toStdString(),
                                             calendar.error());
         return file;
     }
     file.calendar = std::move(calendar).value();
+    if (choice.team && !file.calendar.team) {
+        file.teamMissing = true;
+        return file;
+    }
     file.written = WriteFileAtomically(path, QByteArray::fromStdString(file.calendar.text));
     return file;
 }
@@ -71,30 +91,30 @@ int RunCalendarExport(const CommandLine& command) {
         return 1;
     }
 
+    const CalendarChoice choice{command.team, command.feedServer, command.remindMinutes};
     const bool toStandardOutput = command.calendarFile == QLatin1String("-");
     CalendarFile file;
     if (toStandardOutput) {
-        auto calendar = ExportCalendarInModule(
-            *document,
-            command.team ? std::optional<std::string>(command.team->toStdString()) : std::nullopt,
-            QDateTime::currentSecsSinceEpoch());
+        auto calendar = ExportCalendarInModule(*document, requestFor(choice));
         if (!calendar) {
             sayLine(QStringLiteral("the calendar could not be made: %1.")
                         .arg(QString::fromStdString(calendar.error())));
             return 1;
         }
         file.calendar = std::move(calendar).value();
+        file.teamMissing = command.team && !file.calendar.team;
     } else {
-        file = WriteCalendarFile(*document, command.team, command.calendarFile);
+        file = WriteCalendarFile(*document, choice, command.calendarFile);
     }
     const CalendarExport& calendar = file.calendar;
+    if (file.teamMissing) {
+        const QString sentence = NoTeamSentence(*command.team, calendar);
+        sayLine(sentence.endsWith(QLatin1Char('?')) ? sentence : sentence + QLatin1Char('.'));
+        return 1;
+    }
     for (const LeftOutMatch& match : calendar.leftOut) {
         sayLine(QStringLiteral("%1 left out of the calendar: %2.")
                     .arg(QString::fromStdString(match.where), QString::fromStdString(match.why)));
-    }
-    if (command.team && calendar.events == 0 && calendar.leftOut.empty()) {
-        sayLine(QStringLiteral("no match of the team '%1' in the feed; the calendar is empty.")
-                    .arg(command.team->trimmed()));
     }
 
     if (toStandardOutput) {

@@ -30,7 +30,7 @@ QString AskForCalendarFile(QWidget* parent, const QString& suggested) {
                                         QStringLiteral("iCalendar files (*.ics);;All files (*)"));
 }
 
-bool SaveCalendar(QWidget* window, const FeedDocument* matches, const std::optional<QString>& team,
+bool SaveCalendar(QWidget* window, const FeedDocument* matches, const CalendarChoice& choice,
                   const ChooseCalendarFile& choose) {
     if (!matches) {
         tell(window, QStringLiteral("The matches have not been loaded yet: there is no calendar "
@@ -39,7 +39,14 @@ bool SaveCalendar(QWidget* window, const FeedDocument* matches, const std::optio
     }
     const QString path = (choose ? choose : AskForCalendarFile)(window, suggestedFile());
     if (path.isEmpty()) return false;
-    const CalendarFile file = WriteCalendarFile(*matches, team, path);
+    const CalendarFile file = WriteCalendarFile(*matches, choice, path);
+    if (file.teamMissing) {
+        QString sentence = NoTeamSentence(*choice.team, file.calendar);
+        sentence[0] = sentence[0].toUpper();
+        tell(window, QStringLiteral("%1%2 No calendar was saved.")
+                         .arg(sentence, sentence.endsWith(QLatin1Char('?')) ? "" : "."));
+        return false;
+    }
     if (!file.written) {
         tell(window, QStringLiteral("The calendar could not be written to %1: %2.")
                          .arg(QDir::toNativeSeparators(path),

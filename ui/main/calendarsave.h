@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/feeddocument.h"
+#include "ui/main/calendarcommand.h"
 
 class QWidget;
 
@@ -18,8 +19,9 @@ QString AskForCalendarFile(QWidget* parent, const QString& suggested);
 
 // Saves the calendar of the loaded matches feed (only the followed team's matches, with a team)
 // to the file the user chooses. Says so in a message box over `window` when no feed is loaded
-// yet or the file cannot be written; false then, and when the user cancels.
-bool SaveCalendar(QWidget* window, const FeedDocument* matches, const std::optional<QString>& team,
+// yet, the feed has no such team or the file cannot be written; false then, and when the user
+// cancels.
+bool SaveCalendar(QWidget* window, const FeedDocument* matches, const CalendarChoice& choice,
                   const ChooseCalendarFile& choose);
 
 }  // namespace calvora

@@ -49,6 +49,20 @@ QString helpHint() {
     return QStringLiteral(" Try '%1 --help'.").arg(kProgram);
 }
 
+const QString kConfigurationFile = QStringLiteral("~/.config/Calvora/calvora.ini");
+
+// Whole minutes from 0 to a week, as --remind and Remind= take them: digits only, so that
+// "+5", " 5" and "5.0" are refused as the typo they likely are.
+std::optional<int> remindMinutes(const QString& text) {
+    if (text.isEmpty() || text.size() > 5) return std::nullopt;
+    for (QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
+    }
+    const int minutes = text.toInt();
+    if (minutes > kMostRemindMinutes) return std::nullopt;
+    return minutes;
+}
+
 // --export-calendar, --team and --notify into the command; a reason when they do not go
 // together.
 std::optional<QString> readCalendarOptions(const QCommandLineParser& parser,
@@ -145,11 +159,13 @@ CommandLine ParseCommandLine(const QStringList& arguments, const FeedServerSourc
         QStringLiteral("export-calendar"),
         QStringLiteral("Writes the matches as an iCalendar file (- for standard output) for a "
                        "calendar program and ends, without a window: exit code 0 when written, 1 "
-                       "when the feed cannot be loaded or the file cannot be written."),
+                       "when the feed cannot be loaded, --team names no team of the feed or the "
+                       "file cannot be written."),
         QStringLiteral("file"));
     const QCommandLineOption team(
         QStringLiteral("team"),
-        QStringLiteral("Follows this team (its name as in the feed, in any case): the board "
+        QStringLiteral("Follows this team (its name as in the feed, in any case, or the short "
+                       "name the board prints, such as VAL): the board "
                        "frames its matches, --notify tells only its results, and the calendar "
                        "(--export-calendar, Ctrl+S) holds only its matches. Without this option "
                        "the board follows Team in the configuration file."),
@@ -162,9 +178,17 @@ CommandLine ParseCommandLine(const QStringList& arguments, const FeedServerSourc
     const QCommandLineOption notify(
         QStringLiteral("notify"),
         QStringLiteral("Shows a desktop notification for each new or changed result that a later "
-                       "synchronisation (--refresh, F5) brings."));
-    parser.addOptions(
-        {help, version, feedServer, demo, refresh, exportCalendar, team, notify, exitAfter});
+                       "synchronisation (--refresh, F5) brings; more than three at once are "
+                       "summed up in one."));
+    const QCommandLineOption remind(
+        QStringLiteral("remind"),
+        QStringLiteral("The calendar (--export-calendar, Ctrl+S) reminds you this many whole "
+                       "minutes (0 to %1) before each kick-off. Without this option: Remind in "
+                       "the configuration file, else no reminder.")
+            .arg(kMostRemindMinutes),
+        QStringLiteral("minutes"));
+    parser.addOptions({help, version, feedServer, demo, refresh, exportCalendar, team, notify,
+                       remind, exitAfter});
 
     CommandLine result;
     if (!parser.parse(WithoutQtOptions(arguments))) {
@@ -217,6 +241,19 @@ CommandLine ParseCommandLine(const QStringList& arguments, const FeedServerSourc
         result.message = QStringLiteral("%1: %2%3").arg(kProgram, *failure, helpHint());
         return result;
     }
+    if (parser.isSet(remind)) {
+        result.remindMinutes = remindMinutes(parser.value(remind));
+        if (!result.remindMinutes) {
+            result.action = CommandLine::Action::Fail;
+            result.message = QStringLiteral(
+                                 "%1: --remind takes whole minutes from 0 to %2, not "
+                                 "'%3'.%4")
+                                 .arg(kProgram)
+                                 .arg(kMostRemindMinutes)
+                                 .arg(parser.value(remind), helpHint());
+            return result;
+        }
+    }
     result.exitAfter = parser.value(exitAfter);
     if (parser.isSet(refresh)) {
         bool number = false;
@@ -255,6 +292,20 @@ std::optional<QString> ConfiguredFeedServer() {
 
 std::optional<QString> ConfiguredTeam() {
     return configured(QStringLiteral("Team"));
+}
+
+std::optional<QString> ConfiguredRemind() {
+    return configured(QStringLiteral("Remind"));
+}
+
+Expected<std::optional<int>, QString> ChooseRemind(const std::optional<int>& option,
+                                                   const std::optional<QString>& configured) {
+    if (option) return option;
+    if (!configured || configured->trimmed().isEmpty()) return std::optional<int>();
+    if (const std::optional<int> minutes = remindMinutes(configured->trimmed())) return minutes;
+    return makeUnexpected(QStringLiteral("%1: Remind=%2 in %3 is not whole minutes from 0 to %4.")
+                              .arg(kProgram, *configured, kConfigurationFile)
+                              .arg(kMostRemindMinutes));
 }
 
 std::optional<QString> ChooseTeam(const std::optional<QString>& option,

@@ -21,7 +21,13 @@ struct CommandLine {
     QString calendarFile;         // ExportCalendar: the file to write, "-" for standard output
     std::optional<QString> team;  // ExportCalendar: only this team's matches; Run: the followed
     bool notify = false;          // Run: desktop notifications of new results
+    // ExportCalendar, Run (Ctrl+S): a display alarm so many minutes before each kick-off;
+    // --remind only, ChooseRemind adds the configuration file's.
+    std::optional<int> remindMinutes;
 };
+
+// The longest reminder: a week before kick-off.
+inline constexpr int kMostRemindMinutes = 7 * 24 * 60;
 
 // Where the feed server comes from when --feed-server is not given.
 struct FeedServerSources {
@@ -58,6 +64,15 @@ QStringList WithoutQtOptions(const QStringList& arguments);
 
 // The user's configuration file: Team, when set there.
 std::optional<QString> ConfiguredTeam();
+
+// The user's configuration file: Remind, when set there.
+std::optional<QString> ConfiguredRemind();
+
+// The calendar's reminder: --remind, else Remind in the configuration file; none when neither
+// gives one. A configured value that is not whole minutes from 0 to kMostRemindMinutes is a
+// one-line reason for standard error (exit code 2, as for the command line).
+Expected<std::optional<int>, QString> ChooseRemind(const std::optional<int>& option,
+                                                   const std::optional<QString>& configured);
 
 // The team the board follows: --team, else Team in the configuration file, trimmed; none when
 // neither names one.

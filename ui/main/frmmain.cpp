@@ -8,9 +8,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -22,6 +24,7 @@
 #include "platform/picturecache.h"
 #include "ui/logging.h"
 #include "ui/main/boardpicture.h"
+#include "ui/messages.h"
 #include "ui/statustexts.h"
 #include "ui/windows.h"
 
@@ -75,7 +78,7 @@ FrmMain::FrmMain(MainWindowSettings settings, QWidget* parent)
     if (m_settings.team) m_teamFrames = std::make_unique<TeamFrames>(m_board->Picture1);
     m_menu = new BoardMenu(this, {[this] { saveCalendar(); }, [this] { changeFeedServer(); }});
     if (m_settings.notify) {
-        m_notices = new ResultNotices(m_settings.team, m_settings.notificationBus, this);
+        m_notices = new ResultNotices(m_settings.notificationBus, this);
     }
 
     // The start-up synchronisation runs once at most: any other that comes first stops its timer.
@@ -222,11 +225,18 @@ void FrmMain::onMatchesLoaded(bool ok) {
                                                 .arg(QString::fromStdString(m_lastFill.message()));
         }
         m_navigation->nameSlots(matchNodes, markFollowedTeam());
-        if (m_notices) m_notices->boardFilled(before, matchNodes);
+        if (m_notices) {
+            m_notices->boardFilled(before, matchNodes,
+                                   m_settings.team ? std::optional(m_followedTeam) : std::nullopt);
+        }
         if (std::optional<QPixmap> picture = m_printed.update(matchNodes)) {
             m_board->Picture1->setPixmap(*picture);
         }
         if (m_form1 && m_detailsSlot >= 0) showDetailsOf(m_detailsSlot);
+    }
+    // A good load clears the status line's tooltip; a missing team is still missing.
+    if (ok && !m_teamNotice.isEmpty()) {
+        m_board->lblBr->setToolTip(m_teamNotice);
     }
     if (!ok) {
         QLabel* status = m_board->lblBr;
@@ -239,15 +249,29 @@ void FrmMain::onMatchesLoaded(bool ok) {
 
 std::array<bool, kSlotCount> FrmMain::markFollowedTeam() {
     if (!m_teamFrames) return {};
-    const std::array<bool, kSlotCount> followed =
-        FollowedSlots(matchNodes, m_settings.team->toStdString());
+    // The name as the feed has it, also when the user typed the short one the board prints.
+    const TeamLookup lookup = FindTeam(TeamsOf(matchNodes), m_settings.team->toStdString());
+    // A name the feed lacks is still the one to compare with: it then matches nothing.
+    m_followedTeam = lookup.team.value_or(m_settings.team->toStdString());
+    const std::array<bool, kSlotCount> followed = FollowedSlots(matchNodes, m_followedTeam);
     m_teamFrames->mark(followed);
-    const bool none = std::none_of(followed.begin(), followed.end(), [](bool f) { return f; });
-    if (none && !m_saidTeamMissing) {
-        // Once a run: a refresh that still lacks the team has nothing new to say.
+    m_teamNotice.clear();
+    if (lookup.team) return followed;
+    QString sentence =
+        QString::fromStdString(NoTeamText(m_settings.team->toStdString(), lookup.closest));
+    sentence += sentence.endsWith(QLatin1Char('?')) ? QStringLiteral(" Nothing is marked.")
+                                                    : QStringLiteral(". Nothing is marked.");
+    m_teamNotice = sentence;
+    m_teamNotice[0] = m_teamNotice[0].toUpper();
+    m_board->lblBr->setToolTip(m_teamNotice);
+    if (!m_saidTeamMissing) {
+        // Once a run: a refresh that still lacks the team has nothing new to say. In the
+        // window too, for a user who started from the menu and sees no standard error; not
+        // modal, so the board stays usable behind it.
         m_saidTeamMissing = true;
-        std::fprintf(stderr, "calvora: no match of the team '%s' in the feed; nothing is marked.\n",
-                     m_settings.team->toLocal8Bit().constData());
+        std::fprintf(stderr, "calvora: %s\n", sentence.toLocal8Bit().constData());
+        ShowMessage(this, QStringLiteral("Calvora"), m_teamNotice, QMessageBox::Information)
+            ->setObjectName(QStringLiteral("teamMissingMessage"));
     }
     return followed;
 }
@@ -269,7 +293,9 @@ void FrmMain::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 bool FrmMain::saveCalendar() {
-    return SaveCalendar(this, matchDoc.get(), m_settings.team, m_settings.chooseCalendarFile);
+    return SaveCalendar(this, matchDoc.get(),
+                        {m_settings.team, m_settings.feedServer, m_settings.remindMinutes},
+                        m_settings.chooseCalendarFile);
 }
 
 void FrmMain::closeEvent(QCloseEvent* event) {

@@ -49,6 +49,7 @@ struct MainWindowSettings {
     std::optional<QString> team;            // the followed team: its slots framed and named so
     bool notify = false;                    // desktop notifications of the results a refresh brings
     QString notificationBus;                // a D-Bus address for them; empty: the session bus
+    std::optional<int> remindMinutes;       // a saved calendar's alarm before each kick-off
     ChooseCalendarFile chooseCalendarFile;  // Save calendar asks here; empty: the save dialog
     AskFeedServer askFeedServer;            // Feed server asks here; empty: a dialog
 };
@@ -104,6 +105,9 @@ class FrmMain : public QWidget {
     QTimer* refreshTimer() { return &m_refreshTimer; }
     // The frames around the followed team's slots; null when the board follows no team.
     const TeamFrames* teamFrames() const { return m_teamFrames.get(); }
+    // Why the board marks nothing for the followed team (the status line's tooltip says it too);
+    // empty while the feed has the team.
+    const QString& teamNotice() const { return m_teamNotice; }
     // The result notifications; null unless asked for.
     const ResultNotices* resultNotices() const { return m_notices; }
     const BoardMenu* boardMenu() const { return m_menu; }
@@ -144,6 +148,8 @@ class FrmMain : public QWidget {
     FillOutcome m_lastFill;
     std::unique_ptr<TeamFrames> m_teamFrames;
     bool m_saidTeamMissing = false;
+    std::string m_followedTeam;  // the feed's name of the followed team, once filled
+    QString m_teamNotice;        // why no slot is marked, while the feed lacks the team
     ResultNotices* m_notices = nullptr;
     BoardMenu* m_menu = nullptr;
 

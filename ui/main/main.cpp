@@ -87,8 +87,19 @@ int main(int argc, char** argv) {
     const calvora::FeedServerSources sources{
         environmentValue("CALVORA_FEED_SERVER"), calvora::ConfiguredFeedServer(),
         QStringLiteral(CALVORA_FEED_SERVER), calvora::DemoTournamentFolder(programFolder)};
-    const calvora::CommandLine command =
+    calvora::CommandLine command =
         calvora::ParseCommandLine(arguments, sources, QDir::currentPath());
+    if (command.action == calvora::CommandLine::Action::Run ||
+        command.action == calvora::CommandLine::Action::ExportCalendar) {
+        const auto remind =
+            calvora::ChooseRemind(command.remindMinutes, calvora::ConfiguredRemind());
+        if (!remind) {
+            command.action = calvora::CommandLine::Action::Fail;
+            command.message = remind.error();
+        } else {
+            command.remindMinutes = *remind;
+        }
+    }
     switch (command.action) {
         case calvora::CommandLine::Action::Help:
         case calvora::CommandLine::Action::Version:
@@ -132,6 +143,7 @@ int main(int argc, char** argv) {
     settings.refreshMinutes = command.refreshMinutes;
     settings.team = calvora::ChooseTeam(command.team, calvora::ConfiguredTeam());
     settings.notify = command.notify;
+    settings.remindMinutes = command.remindMinutes;
 
     auto* window = new calvora::FrmMain(settings);
     window->setAttribute(Qt::WA_DeleteOnClose);

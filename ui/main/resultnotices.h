@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -10,24 +11,31 @@
 
 namespace calvora {
 
-// One desktop notification for each new or changed result that a synchronisation brings; the
-// first filling of a run only sets what later ones are compared with. When notifications
-// cannot be shown, that is said once on standard error and the board goes on as before.
+// One desktop notification for each new or changed result that a synchronisation brings, up to
+// kMostSingleNotices; more are summed up in one ("12 new results") that lists them. A changed
+// result takes the place of the notification that told it alone, by the id the service gave
+// (kept for the run). The first filling of a run only sets what later ones are compared with.
+// When notifications cannot be shown, that is said once on standard error and the board goes
+// on as before.
 class ResultNotices : public QObject {
   public:
-    // `team`: only that team's results. `busAddress`: as DesktopNotifier takes it.
-    ResultNotices(std::optional<QString> team, const QString& busAddress, QObject* parent);
+    static constexpr int kMostSingleNotices = 3;
 
-    // After a synchronisation filled the board anew: `before` is the table it replaced.
-    void boardFilled(const MatchTable& before, const MatchTable& after);
+    // `busAddress`: as DesktopNotifier takes it.
+    ResultNotices(const QString& busAddress, QObject* parent);
+
+    // After a synchronisation filled the board anew: `before` is the table it replaced. `team`:
+    // only the results of the team of that name (the feed's own, as FindTeam gives it).
+    void boardFilled(const MatchTable& before, const MatchTable& after,
+                     const std::optional<std::string>& team);
 
     int sent() const { return m_sent; }
 
   private:
     void sayOnce(const QString& reason);
 
-    std::optional<std::string> m_team;
     DesktopNotifier m_notifier;
+    std::map<long long, quint32> m_shownAlone;  // match number -> the id of its own notification
     bool m_filledBefore = false;
     bool m_said = false;
     int m_sent = 0;
