@@ -80,7 +80,7 @@ TEST(ParseCommandLine, RefusesWithOneLineAndAHint) {
         {{"calvora", "--refresh", "-1"}, "calvora: --refresh takes whole minutes"},
         {{"calvora", "--refresh", "1.5"}, "calvora: --refresh takes whole minutes"},
         {{"calvora", "--demo"}, "calvora: the demo tournament is not installed."},
-        {{"calvora", "-reverse", "-x"}, "calvora: Unknown option 'x'."},
+        {{"calvora", "-x"}, "calvora: Unknown option 'x'."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -104,32 +104,19 @@ TEST(ParseCommandLine, RefusesWithOneLineAndAHint) {
               CommandLine::Action::Version);
 }
 
-// Qt reads its own options from the same command line; the program leaves them to it.
-TEST(ParseCommandLine, LeavesQtsOwnOptionsToQt) {
+// By the time the program reads its command line, a window application has taken Qt's options
+// out of it; whatever of them is left is an unknown option, as where no window is made.
+TEST(ParseCommandLine, QtsOptionsLeftInTheCommandLineAreUnknown) {
     const FeedServerSources sources{std::nullopt, std::nullopt, "http://127.0.0.1:8080", {}};
-    const struct {
-        QStringList arguments;
-        QStringList kept;
-    } cases[] = {
-        {{"calvora", "-platform", "wayland", "--refresh", "2"}, {"calvora", "--refresh", "2"}},
-        {{"calvora", "-reverse", "-style", "fusion", "-display", ":1"}, {"calvora"}},
-        {{"calvora", "--style=fusion", "-qwindowgeometry", "800x600+0+0", "-widgetcount"},
-         {"calvora"}},
-        {{"calvora", "--platform=offscreen", "--demo"}, {"calvora", "--demo"}},
-        // Names that only look like Qt's keep their meaning, or their error.
-        {{"calvora", "-reversed", "--feed-server", "-style"},
-         {"calvora", "-reversed", "--feed-server"}},
-        {{"calvora", "--", "-reverse"}, {"calvora", "--", "-reverse"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.arguments.join(' ').toStdString());
-        EXPECT_EQ(WithoutQtOptions(c.arguments), c.kept);
+    for (const QStringList& arguments :
+         {QStringList{"calvora", "--export-calendar", "-", "--name", "Valdoria"},
+          QStringList{"calvora", "-platform", "wayland"}, QStringList{"calvora", "--session=x"}}) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const CommandLine command = ParseCommandLine(arguments, sources, QDir::currentPath());
+        EXPECT_EQ(command.action, CommandLine::Action::Fail);
+        EXPECT_TRUE(command.message.startsWith("calvora: Unknown option '"))
+            << command.message.toStdString();
     }
-    const CommandLine run =
-        ParseCommandLine({"calvora", "-platform", "wayland", "-reverse", "--refresh", "3"}, sources,
-                         QDir::currentPath());
-    EXPECT_EQ(run.action, CommandLine::Action::Run) << run.message.toStdString();
-    EXPECT_EQ(run.refreshMinutes, 3);
 }
 
 TEST(ParseCommandLine, DemoShowsTheBundledTournament) {

@@ -108,9 +108,34 @@ TEST(Program, StartsAsADesktopStartsIt) {
     EXPECT_EQ(saidNone, "calvora: cannot open display (none is set)\n");
 
     const auto [demo, saidDemo] =
-        run({"-platform", "offscreen", "-reverse", "--demo", "--exit-after", "synced"}, {});
+        run({"-platform", "offscreen", "-reverse", "--style=fusion", "--demo", "--exit-after",
+             "synced"},
+            {});
     EXPECT_EQ(demo, 0) << saidDemo.toStdString();
     EXPECT_TRUE(saidDemo.contains("feed_loaded=1")) << saidDemo.toStdString();
+
+    // What Qt does not take is the program's to refuse, with or without a window; where no window
+    // is made, Qt's window options are not taken either.
+    const struct {
+        QStringList arguments;
+        const char* said;
+    } refused[] = {
+        {{"-platform", "offscreen", "--nam", "x", "--demo"},
+         "calvora: Unknown option 'nam'. Try 'calvora --help'.\n"},
+        {{"--export-calendar", "-", "--name", "Valdoria", "--demo"},
+         "calvora: Unknown option 'name'. Try 'calvora --help'.\n"},
+        {{"--export-calendar", "-", "--demo", "-platform", "offscreen"},
+         "calvora: Unknown option 'platform'. Try 'calvora --help'.\n"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const auto [code, said] = run(c.arguments, {});
+        EXPECT_EQ(code, 2);
+        // Qt may remark on the offscreen platform first; the program's line is the last.
+        EXPECT_TRUE(said.endsWith(c.said)) << said.toStdString();
+    }
+    const auto [help, saidHelp] = run({"--help"}, {{"DISPLAY", ""}});
+    EXPECT_EQ(help, 0) << saidHelp.toStdString();
 }
 
 }  // namespace

@@ -128,6 +128,8 @@ Expected<QUrl, QString> ReadFeedServer(const QString& typed, const QString& work
 CommandLine ParseCommandLine(const QStringList& arguments, const FeedServerSources& sources,
                              const QString& workingFolder) {
     QCommandLineParser parser;
+    // "-platform" is one option, as Qt reads its own, not the letters p, l, a, ...
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(
         QStringLiteral("Shows the 64 matches of the tournament with kick-off times in your local "
                        "time zone, the results, match details and the group standings."));
@@ -191,7 +193,7 @@ CommandLine ParseCommandLine(const QStringList& arguments, const FeedServerSourc
                        remind, exitAfter});
 
     CommandLine result;
-    if (!parser.parse(WithoutQtOptions(arguments))) {
+    if (!parser.parse(arguments)) {
         result.action = CommandLine::Action::Fail;
         QString error = parser.errorText();
         if (!error.endsWith(QLatin1Char('.'))) error += QLatin1Char('.');
@@ -322,42 +324,6 @@ bool SaveConfiguredFeedServer(const QString& address) {
     settings.setValue(QStringLiteral("FeedServer"), address);
     settings.sync();
     return settings.status() == QSettings::NoError;
-}
-
-QStringList WithoutQtOptions(const QStringList& arguments) {
-    // Those of QGuiApplication, QApplication and the X11 platform; each may start with one dash
-    // or two, and those with a value take it as the next argument or after "=".
-    static const QStringList withValue = {
-        QStringLiteral("platform"),        QStringLiteral("platformpluginpath"),
-        QStringLiteral("platformtheme"),   QStringLiteral("plugin"),
-        QStringLiteral("qwindowgeometry"), QStringLiteral("qwindowicon"),
-        QStringLiteral("qwindowtitle"),    QStringLiteral("session"),
-        QStringLiteral("style"),           QStringLiteral("stylesheet"),
-        QStringLiteral("display"),         QStringLiteral("geometry"),
-        QStringLiteral("title"),           QStringLiteral("name"),
-        QStringLiteral("qmljsdebugger")};
-    static const QStringList alone = {QStringLiteral("reverse"), QStringLiteral("widgetcount"),
-                                      QStringLiteral("nograb"), QStringLiteral("dograb"),
-                                      QStringLiteral("sync")};
-    QStringList kept;
-    bool optionsEnded = false;  // after "--" every argument is a plain one
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& arg = arguments[i];
-        optionsEnded = optionsEnded || arg == QLatin1String("--");
-        if (i == 0 || optionsEnded || !arg.startsWith(QLatin1Char('-'))) {
-            kept << arg;
-            continue;
-        }
-        QString name = arg.mid(arg.startsWith(QLatin1String("--")) ? 2 : 1);
-        const qsizetype equals = name.indexOf(QLatin1Char('='));
-        if (equals >= 0) name.truncate(equals);
-        if (withValue.contains(name)) {
-            if (equals < 0) ++i;  // its value follows
-        } else if (!alone.contains(name) || equals >= 0) {
-            kept << arg;
-        }
-    }
-    return kept;
 }
 
 }  // namespace calvora

@@ -10,7 +10,7 @@
 
 namespace calvora {
 
-// What the command line asks for, read before any window or display is touched.
+// What the command line asks for.
 struct CommandLine {
     enum class Action { Run, Help, Version, Fail, ExportCalendar };
     Action action = Action::Run;
@@ -46,9 +46,10 @@ QString ChooseFeedServer(const std::optional<QString>& option, const FeedServerS
 // address to load from (a folder as a file URL), or a one-line reason why it is none of these.
 Expected<QUrl, QString> ReadFeedServer(const QString& typed, const QString& workingFolder);
 
-// Reads the arguments (the program's name first). An unknown option or a missing value fails
-// with one line that points to --help. Asking for help needs an application object (the help
-// names the program); nothing else does.
+// Reads the arguments (the program's name first) as the application object left them: a window
+// application has taken Qt's own options (-platform, -reverse, ...) out, and where no window is
+// made they are unknown options. An unknown option or a missing value fails with one line that
+// points to --help.
 CommandLine ParseCommandLine(const QStringList& arguments, const FeedServerSources& sources,
                              const QString& workingFolder);
 
@@ -57,10 +58,6 @@ std::optional<QString> ConfiguredFeedServer();
 // Keeps the address as FeedServer in the user's configuration file; false when it cannot be
 // written.
 bool SaveConfiguredFeedServer(const QString& address);
-
-// The arguments without Qt's own options (-platform wayland, -reverse, -style=fusion, ...), which
-// the application object reads for itself; the program's options are read from what is left.
-QStringList WithoutQtOptions(const QStringList& arguments);
 
 // The user's configuration file: Team, when set there.
 std::optional<QString> ConfiguredTeam();

@@ -1,12 +1,10 @@
 // Calvora: the tournament board. Starts the main window and runs until the last window closes.
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <vector>
 
 #include "platform/endingthreads.h"
@@ -20,12 +18,17 @@
 
 namespace {
 
-// --help needs an application object to name the program; nothing else may make one before the
-// command line has been read, since a widget application without a display aborts.
-bool asksForHelp(int argc, char** argv) {
+// The calendar export, --help and --version make no window, and so no window application,
+// which would need a display: a core application reads their command line, and Qt's window
+// options in it are unknown options there.
+bool withoutWindow(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
-        if (arg == "--help" || arg == "-h") return true;
+        if (arg == "--") break;
+        if (arg == "--help" || arg == "-h" || arg == "--version" || arg == "-v" ||
+            arg == "--export-calendar" || arg.startsWith("--export-calendar=")) {
+            return true;
+        }
     }
     return false;
 }
@@ -67,28 +70,16 @@ std::optional<QString> environmentValue(const char* name) {
     return qEnvironmentVariable(name);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    // Made first, so that it is the last thing to go: the network threads' exit is awaited when
-    // the application object and every window are gone.
-    const struct AwaitNetworkThreads {
-        ~AwaitNetworkThreads() { calvora::WaitForEndingNetworkThreads(); }
-    } awaitNetworkThreads;
-    QCoreApplication::setApplicationName(QStringLiteral("Calvora"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(CALVORA_VERSION));
-
-    std::unique_ptr<QCoreApplication> helpApp;
-    if (asksForHelp(argc, argv)) helpApp = std::make_unique<QCoreApplication>(argc, argv);
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-    // The program's folder as Qt will know it, before there is an application object.
-    const QString programFolder = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+// The command line as the application object left it, with the reminder from the configuration
+// file where the command line gives none.
+calvora::CommandLine readCommandLine() {
+    // The program's folder as Qt knows it.
+    const QString programFolder = QCoreApplication::applicationDirPath();
     const calvora::FeedServerSources sources{
         environmentValue("CALVORA_FEED_SERVER"), calvora::ConfiguredFeedServer(),
         QStringLiteral(CALVORA_FEED_SERVER), calvora::DemoTournamentFolder(programFolder)};
     calvora::CommandLine command =
-        calvora::ParseCommandLine(arguments, sources, QDir::currentPath());
+        calvora::ParseCommandLine(QCoreApplication::arguments(), sources, QDir::currentPath());
     if (command.action == calvora::CommandLine::Action::Run ||
         command.action == calvora::CommandLine::Action::ExportCalendar) {
         const auto remind =
@@ -100,6 +91,11 @@ int main(int argc, char** argv) {
             command.remindMinutes = *remind;
         }
     }
+    return command;
+}
+
+// Everything but showing the board: the exit code.
+int finish(const calvora::CommandLine& command) {
     switch (command.action) {
         case calvora::CommandLine::Action::Help:
         case calvora::CommandLine::Action::Version:
@@ -108,15 +104,35 @@ int main(int argc, char** argv) {
         case calvora::CommandLine::Action::Fail:
             std::fprintf(stderr, "%s\n", qPrintable(command.message));
             return 2;
-        case calvora::CommandLine::Action::ExportCalendar: {
-            // No window: a core application needs no display.
-            QCoreApplication app(argc, argv);
+        case calvora::CommandLine::Action::ExportCalendar:
             return calvora::RunCalendarExport(command);
-        }
         case calvora::CommandLine::Action::Run:
             break;
     }
+    return 0;
+}
 
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Made first, so that it is the last thing to go: the network threads' exit is awaited when
+    // the application object and every window are gone.
+    const struct AwaitNetworkThreads {
+        ~AwaitNetworkThreads() { calvora::WaitForEndingNetworkThreads(); }
+    } awaitNetworkThreads;
+    QCoreApplication::setApplicationName(QStringLiteral("Calvora"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(CALVORA_VERSION));
+
+    if (withoutWindow(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        const calvora::CommandLine command = readCommandLine();
+        // A value that only looks like one of those options ("--team --help") asks for the
+        // board after all: the window application reads the command line again.
+        if (command.action != calvora::CommandLine::Action::Run) return finish(command);
+    }
+
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     g_display = displayName(arguments);
     const QtMessageHandler qtHandler = qInstallMessageHandler(holdOrEnd);
     QApplication app(argc, argv);
@@ -127,6 +143,8 @@ int main(int argc, char** argv) {
                   : qt_message_output(held.type, context, held.text);
     }
     g_held.clear();
+    const calvora::CommandLine command = readCommandLine();
+    if (command.action != calvora::CommandLine::Action::Run) return finish(command);
     const calvora::FontListReader fontList;
     // Ties the windows to the desktop entry, so the desktop shows its name and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(CALVORA_APP_ID));
