@@ -12,11 +12,13 @@
 #include <QScreen>
 
 #include "core/boardlayout.h"
+#include "core/boardprint.h"
 #include "core/teamname.h"
 #include "platform/picturecache.h"
 #include "platform/programfiles.h"
 #include "tests/artworktool.h"
 #include "tests/windowtestbase.h"
+#include "ui/boarddrawing.h"
 
 namespace calvora {
 namespace {
@@ -155,6 +157,34 @@ TEST_F(HiDpiTest, KnockoutNamesArePrintedAtTwiceThePixelsAsTheToolDrawsThem) {
     const QImage drawing(out + "/artwork@2x.jpg");
     ASSERT_EQ(drawing.size(), kSharpSize);
     ExpectAsDrawnByTheTool(board, drawing, sharpResource(), kKnockout, kRatio);
+}
+
+// Another tournament's year and a group slot's team, at twice the pixels: the board shows the
+// tool's 2x drawing for the feed there, pixel for pixel.
+TEST_F(HiDpiTest, AnotherTournamentIsPrintedFromTheDrawingAtTwiceThePixels) {
+    std::string feed = sampleMatches();
+    for (std::size_t at; (at = feed.find("-2027<")) != std::string::npos;) {
+        feed.replace(at, 5, "-2031");
+    }
+    feed = WithMatchField(feed, 1, "team1", "Northmark");
+    serve(QByteArray::fromStdString(feed));
+    auto w = synchronisedWindow();
+    EXPECT_EQ("Northmark", w->printedBoard().printed(0, 0));
+    const QPixmap picture = shown(*w);
+    ASSERT_EQ(picture.devicePixelRatio(), kRatio);
+    const QImage board = picture.toImage();
+    BoardPrint print = ProgramArtworkPrint();
+    print.title = "INTERNATIONAL FOOTBALL TOURNAMENT 2031";
+    print.rows[0].team1 = "NOR";
+    const QImage drawing = DrawBoard(print, kRatio);
+    for (const Rect& place : {kTitleLine, TeamNameLayout(0).first}) {
+        const Rect sharp = scaled(place, kRatio);
+        EXPECT_EQ(crop(drawing, sharp), crop(board, sharp));
+        EXPECT_NE(crop(sharpResource(), sharp), crop(board, sharp));
+    }
+    // The second team of the slot is the picture's own.
+    const Rect kept = scaled(TeamNameLayout(0).second, kRatio);
+    EXPECT_EQ(crop(sharpResource(), kept), crop(board, kept));
 }
 
 TEST_F(HiDpiTest, TheDecodedDrawingIsCachedBesideTheArtworks) {
