@@ -1,5 +1,6 @@
-// The program itself, started as a user would: over HTTP it loads its network module from
-// beside itself or from ../lib/calvora, and says clearly when the module is missing.
+// The program itself, started as a user would: over HTTP it loads its network module from its
+// install's libdir when installed, from beside itself otherwise, and says clearly when the
+// module is missing.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -21,8 +22,9 @@ ProgramRun runProgram(const QString& program, const QString& feedServer) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
-    const QTemporaryDir cache;  // not the user's own
+    const QTemporaryDir cache, data;  // not the user's own
     env.insert("XDG_CACHE_HOME", cache.path());
+    env.insert("XDG_DATA_HOME", data.path());  // where an installed program writes
     process.setProcessEnvironment(env);
     process.start(program, {"--feed-server", feedServer, "--exit-after", "synced"});
     EXPECT_TRUE(process.waitForFinished(30000));
@@ -33,10 +35,12 @@ ProgramRun runProgram(const QString& program, const QString& feedServer) {
     return {output};
 }
 
-// A copy of the program with the module at `moduleDir` (relative to the program's folder).
-QString placed(const QTemporaryDir& dir, const QString& moduleDir) {
-    const QString bin = dir.filePath("bin");
+// A copy of the program in a folder named as the install's bindir, with the module at
+// `moduleDir` (relative to the program's folder) and, when `libdir`, the install's libdir beside.
+QString placed(const QTemporaryDir& dir, const QString& moduleDir, bool libdir = false) {
+    const QString bin = dir.filePath(CALVORA_INSTALL_BINDIR);
     QDir().mkpath(bin);
+    if (libdir) QDir().mkpath(dir.filePath(CALVORA_INSTALL_LIBDIR));
     EXPECT_TRUE(QFile::copy(CALVORA_PROGRAM, bin + "/calvora"));
     if (!moduleDir.isNull()) {
         QDir().mkpath(bin + "/" + moduleDir);
@@ -57,16 +61,19 @@ TEST(Program, LoadsItsHttpModuleWhereItIsInstalled) {
     const struct {
         const char* what;
         QString moduleDir;  // null: no module at all
+        bool libdir;        // the install's libdir beside the program's folder
         bool loads;
     } cases[] = {
-        {"installed layout", "../lib/calvora", true},
-        {"beside the program", ".", true},
-        {"no module", QString(), false},
+        {"installed layout", CALVORA_MODULES_FROM_PROGRAM, true, true},
+        {"beside the program, not installed", ".", false, true},
+        // An installed program looks in its libdir only.
+        {"beside an installed program", ".", true, false},
+        {"no module", QString(), false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QTemporaryDir dir;
-        const ProgramRun run = runProgram(placed(dir, c.moduleDir), address);
+        const ProgramRun run = runProgram(placed(dir, c.moduleDir, c.libdir), address);
         EXPECT_EQ(run.loaded(), c.loads) << run.output.toStdString();
         if (!c.loads) {
             EXPECT_TRUE(run.output.contains("calvora.feed: " + address +

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "core/calendarexport.h"
-#include "platform/calendarexporter.h"
+#include "core/calendarexport.h"
 #include "platform/feedloader.h"
 #include "platform/programfiles.h"
 
@@ -41,15 +41,9 @@ bool writeToStandardOutput(const std::string& text) {
 CalendarFile WriteCalendarFile(const FeedDocument& matches, const std::optional<QString>& team,
                                const QString& path) {
     CalendarFile file;
-    auto calendar = ExportCalendarInModule(
+    file.calendar = ExportCalendar(
         matches, team ? std::optional<std::string>(team->toStdString()) : std::nullopt,
         QDateTime::currentSecsSinceEpoch(), earlierExport(path));
-    if (!calendar) {
-        file.written = FileOutcome::failure(FileFailure::MissingResource, path.toStdString(),
-                                            calendar.error());
-        return file;
-    }
-    file.calendar = std::move(calendar).value();
     file.written = WriteFileAtomically(path, QByteArray::fromStdString(file.calendar.text));
     return file;
 }
@@ -73,16 +67,10 @@ int RunCalendarExport(const CommandLine& command) {
     const bool toStandardOutput = command.calendarFile == QLatin1String("-");
     CalendarFile file;
     if (toStandardOutput) {
-        auto calendar = ExportCalendarInModule(
+        file.calendar = ExportCalendar(
             *document,
             command.team ? std::optional<std::string>(command.team->toStdString()) : std::nullopt,
             QDateTime::currentSecsSinceEpoch());
-        if (!calendar) {
-            sayLine(QStringLiteral("the calendar could not be made: %1.")
-                        .arg(QString::fromStdString(calendar.error())));
-            return 1;
-        }
-        file.calendar = std::move(calendar).value();
     } else {
         file = WriteCalendarFile(*document, command.team, command.calendarFile);
     }

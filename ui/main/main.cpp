@@ -9,7 +9,6 @@
 #include <memory>
 #include <vector>
 
-#include "platform/endingthreads.h"
 #include "platform/fontlist.h"
 #include "platform/programfiles.h"
 #include "platform/shell.h"
@@ -70,11 +69,6 @@ std::optional<QString> environmentValue(const char* name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Made first, so that it is the last thing to go: the network threads' exit is awaited when
-    // the application object and every window are gone.
-    const struct AwaitNetworkThreads {
-        ~AwaitNetworkThreads() { calvora::WaitForEndingNetworkThreads(); }
-    } awaitNetworkThreads;
     QCoreApplication::setApplicationName(QStringLiteral("Calvora"));
     QCoreApplication::setApplicationVersion(QStringLiteral(CALVORA_VERSION));
 
@@ -120,13 +114,13 @@ int main(int argc, char** argv) {
     // Ties the windows to the desktop entry, so the desktop shows its name and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(CALVORA_APP_ID));
 
+    calvora::RemoveOldPictureCache(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
+
     calvora::MainWindowSettings settings;
     settings.feedServer = command.feedServer;
     settings.programDirectory = calvora::ProgramFilesFolder(
         QCoreApplication::applicationDirPath(),
         QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
-    settings.artworkCacheFile =
-        QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/artwork.pixels";
     settings.homePage = QStringLiteral(CALVORA_HOME_PAGE);
     settings.openLink = calvora::OpenLink;
     settings.refreshMinutes = command.refreshMinutes;
