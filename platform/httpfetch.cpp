@@ -26,13 +26,13 @@ class UnstartedFetch : public HttpFetch {
 }  // namespace
 
 HttpFetch* StartHttpFetch(const HttpFetch::Request& request, QObject* parent) {
-    const auto module =
-        ProgramModule<HttpModule>(QStringLiteral("libcalvora_http.so"), QStringLiteral("HTTP module"));
+    const auto module = ProgramModule<HttpModule>(QStringLiteral("libcalvora_http.so"),
+                                                  QStringLiteral("HTTP module"));
     if (module) return (*module)->start(request, parent);
-    return new UnstartedFetch(HttpOutcome::failure(HttpFailure::NoModule,
-                                                   request.url.toString().toStdString(),
-                                                   module.error().description),
-                              parent);
+    return new UnstartedFetch(
+        HttpOutcome::failure(HttpFailure::NoModule, request.url.toString().toStdString(),
+                             module.error().description),
+        parent);
 }
 
 }  // namespace calvora

@@ -31,11 +31,11 @@ Expected<QObject*, ModuleOutcome> LoadProgramModule(const QString& fileName, con
             ModuleFailure::Missing, fileName.toStdString(),
             QStringLiteral("the program's %1 (%2) is missing").arg(what, fileName).toStdString()));
     }
-    return makeUnexpected(ModuleOutcome::failure(
-        ModuleFailure::CannotLoad, fileName.toStdString(),
-        QStringLiteral("the program's %1 cannot be loaded: %2")
-            .arg(what, problems.join(QStringLiteral("; ")))
-            .toStdString()));
+    return makeUnexpected(
+        ModuleOutcome::failure(ModuleFailure::CannotLoad, fileName.toStdString(),
+                               QStringLiteral("the program's %1 cannot be loaded: %2")
+                                   .arg(what, problems.join(QStringLiteral("; ")))
+                                   .toStdString()));
 }
 
 }  // namespace calvora

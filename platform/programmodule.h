@@ -34,10 +34,11 @@ Expected<Interface*, ModuleOutcome> ProgramModule(const QString& fileName, const
     Expected<QObject*, ModuleOutcome> root = LoadProgramModule(fileName, what);
     if (!root) return makeUnexpected(root.error());
     if (auto* module = qobject_cast<Interface*>(*root)) return module;
-    return makeUnexpected(ModuleOutcome::failure(
-        ModuleFailure::CannotLoad, fileName.toStdString(),
-        QStringLiteral("the program's %1 (%2) is of another version").arg(what, fileName)
-            .toStdString()));
+    return makeUnexpected(
+        ModuleOutcome::failure(ModuleFailure::CannotLoad, fileName.toStdString(),
+                               QStringLiteral("the program's %1 (%2) is of another version")
+                                   .arg(what, fileName)
+                                   .toStdString()));
 }
 
 }  // namespace calvora

@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "core/calendarexport.h"
-#include "core/calendarexport.h"
 #include "platform/feedloader.h"
 #include "platform/programfiles.h"
 
