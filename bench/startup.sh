@@ -3,8 +3,8 @@
 # in pairs (one of each, in turn) so that both see the same machine. Both end once their first
 # paint is done. Medians of:
 # - the wall time from process start to process end (the figure the target is set on); the
-#   minimal window reads the system's font configuration only while it ends, Calvora on a
-#   thread of its own while it builds the board, so both pay for it here;
+#   minimal window reads the system's font configuration only while it ends, Calvora while it
+#   paints its first text, so both pay for it here;
 # - the wall time from process start to the end of the first paint;
 # - the peak memory (Calvora's after its board has been filled from the sample feed).
 # Calvora decodes its board picture at every start; one run before the pairs writes its artwork

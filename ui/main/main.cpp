@@ -9,7 +9,6 @@
 #include <memory>
 #include <vector>
 
-#include "platform/fontlist.h"
 #include "platform/programfiles.h"
 #include "platform/shell.h"
 #include "ui/main/benchmarkhooks.h"
@@ -110,7 +109,6 @@ int main(int argc, char** argv) {
                   : qt_message_output(held.type, context, held.text);
     }
     g_held.clear();
-    const calvora::FontListReader fontList;
     // Ties the windows to the desktop entry, so the desktop shows its name and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(CALVORA_APP_ID));
 
