@@ -62,9 +62,8 @@ class HttpModule {
 };
 
 // Starts a fetch through the HTTP module, loading the module on the first call
-// (platform/programmodule.h). The parent (not
-// null) owns the fetch and the network connections it makes. Never null: when the module cannot
-// be found or loaded, the fetch finishes with NoModule.
+// (platform/programmodule.h). The parent (not null) owns the fetch and the network connections it
+// makes. Never null: when the module cannot be found or loaded, the fetch finishes with NoModule.
 HttpFetch* StartHttpFetch(const HttpFetch::Request& request, QObject* parent);
 
 }  // namespace calvora

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -58,27 +59,35 @@ TEST(Program, LoadsItsHttpModuleWhereItIsInstalled) {
     const QString address = server.url("");
 
     EXPECT_TRUE(runProgram(CALVORA_PROGRAM, address).loaded());  // the build tree
+    const QString missing = "the program's HTTP module (libcalvora_http.so) is missing";
     const struct {
         const char* what;
         QString moduleDir;  // null: no module at all
         bool libdir;        // the install's libdir beside the program's folder
-        bool loads;
+        bool damaged;       // a file that is no plugin in the module's place
+        QString says;       // empty: the feed loads
     } cases[] = {
-        {"installed layout", CALVORA_MODULES_FROM_PROGRAM, true, true},
-        {"beside the program, not installed", ".", false, true},
+        {"installed layout", CALVORA_MODULES_FROM_PROGRAM, true, false, {}},
+        {"beside the program, not installed", ".", false, false, {}},
         // An installed program looks in its libdir only.
-        {"beside an installed program", ".", true, false},
-        {"no module", QString(), false, false},
+        {"beside an installed program", ".", true, false, missing},
+        {"no module", QString(), false, false, missing},
+        {"a damaged module", ".", false, true, "the program's HTTP module cannot be loaded: "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QTemporaryDir dir;
-        const ProgramRun run = runProgram(placed(dir, c.moduleDir, c.libdir), address);
-        EXPECT_EQ(run.loaded(), c.loads) << run.output.toStdString();
-        if (!c.loads) {
+        const QString program = placed(dir, c.moduleDir, c.libdir);
+        if (c.damaged) {
+            QFile module(QFileInfo(program).path() + "/" + c.moduleDir + "/libcalvora_http.so");
+            ASSERT_TRUE(module.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            module.write("not a plugin");
+        }
+        const ProgramRun run = runProgram(program, address);
+        EXPECT_EQ(run.loaded(), c.says.isEmpty()) << run.output.toStdString();
+        if (!c.says.isEmpty()) {
             EXPECT_TRUE(run.output.contains("calvora.feed: " + address +
-                                            "/calvora/calvoramatches.xml: the program's HTTP "
-                                            "module (libcalvora_http.so) is missing"))
+                                            "/calvora/calvoramatches.xml: " + c.says))
                 << run.output.toStdString();
         }
     }
