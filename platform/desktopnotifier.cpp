@@ -6,7 +6,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QGuiApplication>
-#include <QResource>
+#include <QImage>
 #include <QVariantMap>
 #include <optional>
 
@@ -17,20 +17,18 @@ namespace {
 const QString kService = QStringLiteral("org.freedesktop.Notifications");
 const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 
-// The program icon's pixels (64 x 64, RGB) as the image-data hint: an icon name finds the icon
-// only where it is installed, these show it from the build tree too. Nothing when the program
-// carries no icon.
+// The program icon's pixels as the image-data hint: an icon name finds the icon only where it
+// is installed, these show it from the build tree too. Nothing when the program carries no icon.
 std::optional<QVariant> iconImage() {
-    constexpr int kSide = 64;
-    const QResource pixels(QStringLiteral(":/icons/calvora.rgb"));
-    if (!pixels.isValid() || pixels.compressionAlgorithm() != QResource::NoCompression ||
-        pixels.size() != kSide * kSide * 3) {
-        return std::nullopt;
-    }
+    const QImage icon =
+        QImage(QStringLiteral(":/icons/calvora.png")).convertToFormat(QImage::Format_RGB888);
+    if (icon.isNull()) return std::nullopt;
     QDBusArgument image;
     image.beginStructure();
-    image << kSide << kSide << kSide * 3 << false << 8 << 3
-          << QByteArray(reinterpret_cast<const char*>(pixels.data()), pixels.size());
+    image << icon.width() << icon.height() << static_cast<int>(icon.bytesPerLine()) << false << 8
+          << 3
+          << QByteArray(reinterpret_cast<const char*>(icon.constBits()),
+                        static_cast<int>(icon.sizeInBytes()));
     image.endStructure();
     return QVariant::fromValue(image);
 }

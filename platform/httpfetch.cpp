@@ -1,9 +1,5 @@
 #include "platform/httpfetch.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QLibrary>
 #include <QTimer>
 
 #include "platform/programmodule.h"
@@ -11,14 +7,6 @@
 namespace calvora {
 
 namespace {
-
-using StartFunction = HttpFetch* (*)(const HttpFetch::Request*, QObject*);
-
-StartFunction loadModule(QString* why) {
-    return reinterpret_cast<StartFunction>(
-        ProgramModuleFunction(QStringLiteral("libcalvora_http.so"), "calvora_start_http_fetch",
-                              QStringLiteral("HTTP module"), why));
-}
 
 // A fetch that could not start. It finishes from the event loop all the same, so that callers
 // handle one way of ending.
@@ -37,16 +25,14 @@ class UnstartedFetch : public HttpFetch {
 
 }  // namespace
 
-QString InstalledHttpModule(const QString& programFolder) {
-    return InstalledModule(programFolder, QStringLiteral("libcalvora_http.so"));
-}
-
 HttpFetch* StartHttpFetch(const HttpFetch::Request& request, QObject* parent) {
-    QString why;
-    if (const StartFunction start = loadModule(&why)) return start(&request, parent);
-    const std::string where = request.url.toString().toStdString();
-    return new UnstartedFetch(HttpOutcome::failure(HttpFailure::NoModule, where, why.toStdString()),
-                              parent);
+    const auto module = ProgramModule<HttpModule>(QStringLiteral("libcalvora_http.so"),
+                                                  QStringLiteral("HTTP module"));
+    if (module) return (*module)->start(request, parent);
+    return new UnstartedFetch(
+        HttpOutcome::failure(HttpFailure::NoModule, request.url.toString().toStdString(),
+                             module.error().description),
+        parent);
 }
 
 }  // namespace calvora

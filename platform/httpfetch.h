@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <QtPlugin>
 
 #include "core/expected.h"
 #include "core/outcome.h"
@@ -53,14 +54,20 @@ class HttpFetch : public QObject {
     void finished(const calvora::HttpResult& result);
 };
 
-// Where the HTTP module of a program installed in a prefix lies, for the program in
-// `programFolder`. Its presence is also what tells an installed program from the build tree or a
-// portable copy.
-QString InstalledHttpModule(const QString& programFolder);
+// What the HTTP module offers, as a Qt plugin: fetches.
+class HttpModule {
+  public:
+    virtual ~HttpModule() = default;
+    // A fetch of `request` under way, owned by `parent`.
+    virtual HttpFetch* start(const HttpFetch::Request& request, QObject* parent) = 0;
+};
 
-// Starts a fetch through the HTTP module, loading the module on the first call. The parent (not
-// null) owns the fetch and the network connections it makes. Never null: when the module cannot
-// be found or loaded, the fetch finishes with NoModule.
+// Starts a fetch through the HTTP module, loading the module on the first call
+// (platform/programmodule.h). The parent (not null) owns the fetch and the network connections it
+// makes. Never null: when the module cannot be found or loaded, the fetch finishes with NoModule.
 HttpFetch* StartHttpFetch(const HttpFetch::Request& request, QObject* parent);
 
 }  // namespace calvora
+
+#define CALVORA_HTTP_MODULE_IID "example.calvora.Calvora.HttpModule/1"
+Q_DECLARE_INTERFACE(calvora::HttpModule, CALVORA_HTTP_MODULE_IID)

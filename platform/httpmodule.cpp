@@ -305,9 +305,18 @@ class NetworkFetch : public HttpFetch {
 
 }  // namespace
 
+// The plugin's root object, made once when the program first loads the module.
+class NetworkModule : public QObject, public HttpModule {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID CALVORA_HTTP_MODULE_IID)
+    Q_INTERFACES(calvora::HttpModule)
+
+  public:
+    HttpFetch* start(const HttpFetch::Request& request, QObject* parent) override {
+        return new NetworkFetch(request, parent);
+    }
+};
+
 }  // namespace calvora
 
-extern "C" Q_DECL_EXPORT calvora::HttpFetch* calvora_start_http_fetch(
-    const calvora::HttpFetch::Request* request, QObject* parent) {
-    return new calvora::NetworkFetch(*request, parent);
-}
+#include "httpmodule.moc"

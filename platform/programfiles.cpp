@@ -3,48 +3,44 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QResource>
 #include <QSaveFile>
-#include <vector>
-
-#include "platform/httpfetch.h"
 
 namespace calvora {
-
-namespace {
-
-std::vector<const unsigned char*>& bundles() {
-    static std::vector<const unsigned char*> added;
-    return added;
-}
-
-}  // namespace
-
-void AddResourceBundle(const unsigned char* bundle) {
-    bundles().push_back(bundle);
-}
 
 std::optional<QByteArray> ResourceBytes(const QString& type, int id) {
     return ResourceBytes(type, QString::number(id));
 }
 
 std::optional<QByteArray> ResourceBytes(const QString& type, const QString& name) {
-    // The bundles are registered for this read only, so nothing else ever reads their pages.
-    for (const unsigned char* bundle : bundles()) QResource::registerResource(bundle);
-    std::optional<QByteArray> bytes;
-    {
-        QFile resource(QStringLiteral(":/%1/%2").arg(type, name));
-        if (resource.open(QIODevice::ReadOnly)) bytes = resource.readAll();
-    }
-    for (const unsigned char* bundle : bundles()) QResource::unregisterResource(bundle);
-    return bytes;
+    QFile resource(QStringLiteral(":/%1/%2").arg(type, name));
+    if (!resource.open(QIODevice::ReadOnly)) return std::nullopt;
+    return resource.readAll();
+}
+
+bool IsInstalledProgram(const QString& programFolder) {
+    // The program's folder is the prefix's bindir, with the libdir beside it.
+    const QString bindir = QStringLiteral("/" CALVORA_INSTALL_BINDIR);
+    const QString folder = QDir::cleanPath(programFolder);
+    if (!folder.endsWith(bindir)) return false;
+    const QString prefix = folder.chopped(bindir.size());
+    return QFileInfo(prefix + QStringLiteral("/" CALVORA_INSTALL_LIBDIR)).isDir();
+}
+
+void RemoveOldPictureCache(const QString& cacheFolder) {
+    // An earlier version kept the board's decoded pixels there.
+    if (cacheFolder.isEmpty()) return;
+    QDir folder(cacheFolder);
+    folder.remove(QStringLiteral("artwork.pixels"));
+    folder.remove(QStringLiteral("artwork@2x.pixels"));
+    // Only when empty: anything else in it is not ours to delete.
+    QDir().rmdir(cacheFolder);
 }
 
 QString ProgramFilesFolder(const QString& programFolder, const QString& userDataFolder) {
-    // An installed program (its HTTP module in ../lib/calvora) never writes into its prefix,
-    // not even when root runs it and could.
-    const bool installed = QFileInfo::exists(InstalledHttpModule(programFolder));
-    if (!installed && QFileInfo(programFolder).isWritable()) return programFolder;
+    // An installed program never writes into its prefix, not even when root runs it and could.
+    if (!IsInstalledProgram(programFolder) && QFileInfo(programFolder).isWritable()) {
+        return programFolder;
+    }
     QDir().mkpath(userDataFolder);
     return userDataFolder;
 }

@@ -25,19 +25,23 @@ std::optional<QByteArray> ResourceBytes(const QString& type, int id);
 // The same by name, for a variant of a numbered resource (":/CUSTOM/101@2x").
 std::optional<QByteArray> ResourceBytes(const QString& type, const QString& name);
 
-// A bundle of resources in Qt's binary form, compiled into the program, that ResourceBytes
-// registers only while it reads: at other times nothing reads its pages. For static
-// initialisers; the bundle must live as long as the program.
-void AddResourceBundle(const unsigned char* bundle);
+// Whether the program in `programFolder` is an installed one: that folder is a prefix's bindir
+// (as installed, "bin") with the prefix's libdir beside it. The build tree and a portable copy
+// are not.
+bool IsInstalledProgram(const QString& programFolder);
 
 // The folder for the artwork and page files: the program's own while it can be written (the
-// build tree, a portable copy), otherwise, and always for an installed program (its module in
-// ../lib/calvora), the user's data folder, made when missing.
+// build tree, a portable copy), otherwise, and always for an installed program, the user's data
+// folder, made when missing.
 QString ProgramFilesFolder(const QString& programFolder, const QString& userDataFolder);
 
 // The bundled demo tournament (a folder holding calvora/*.xml): ../share/calvora/sample beside an
 // installed program, sample/ beside one in the build tree. Empty when neither is there.
 QString DemoTournamentFolder(const QString& programFolder);
+
+// Removes the decoded board pictures an earlier version kept in `cacheFolder` (the user's cache
+// folder for the program), and the folder when that leaves it empty. Nothing else is touched.
+void RemoveOldPictureCache(const QString& cacheFolder);
 
 // Whether a regular file exists at the path; a directory does not count.
 bool IsRegularFile(const QString& path);

@@ -1,47 +1,41 @@
 #include "platform/programmodule.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
-#include <QHash>
-#include <QLibrary>
-#include <QStringList>
-#include <memory>
-#include <vector>
+#include <QPluginLoader>
+
+#include "platform/programfiles.h"
 
 namespace calvora {
 
-QString InstalledModule(const QString& programFolder, const QString& fileName) {
-    return programFolder + QStringLiteral("/../lib/calvora/") + fileName;
+QStringList ModuleFolders(const QString& programFolder) {
+    if (IsInstalledProgram(programFolder)) {
+        return {QDir::cleanPath(programFolder + QStringLiteral("/" CALVORA_MODULES_FROM_PROGRAM))};
+    }
+    return {programFolder, QDir::cleanPath(programFolder + QStringLiteral("/.."))};
 }
 
-QFunctionPointer ProgramModuleFunction(const QString& fileName, const char* function,
-                                       const QString& what, QString* why) {
-    // Kept loaded for the rest of the run: their code may still be running when a caller ends.
-    // A QLibrary that goes does not unload its library.
-    static std::vector<std::unique_ptr<QLibrary>> libraries;
-    static QHash<QString, QFunctionPointer> found;
-    const QString key = fileName + QLatin1Char('/') + QLatin1String(function);
-    if (const auto known = found.constFind(key); known != found.cend()) return *known;
-    const QString dir = QCoreApplication::applicationDirPath();
-    const QStringList candidates = {dir + QLatin1Char('/') + fileName,
-                                    dir + QStringLiteral("/../") + fileName,
-                                    InstalledModule(dir, fileName)};
+Expected<QObject*, ModuleOutcome> LoadProgramModule(const QString& fileName, const QString& what) {
     QStringList problems;
-    for (const QString& path : candidates) {
+    for (const QString& folder : ModuleFolders(QCoreApplication::applicationDirPath())) {
+        const QString path = folder + QLatin1Char('/') + fileName;
         if (!QFileInfo::exists(path)) continue;
-        auto library = std::make_unique<QLibrary>(path);
-        if (const QFunctionPointer resolved = library->resolve(function)) {
-            found.insert(key, resolved);
-            libraries.push_back(std::move(library));
-            return resolved;
-        }
-        problems << library->errorString();
+        // A loader that goes leaves its plugin loaded; the root object is made once a run.
+        QPluginLoader loader(path);
+        if (QObject* root = loader.instance()) return root;
+        problems << loader.errorString();
     }
-    *why = problems.isEmpty()
-               ? QStringLiteral("the program's %1 (%2) is missing").arg(what, fileName)
-               : QStringLiteral("the program's %1 cannot be loaded: %2")
-                     .arg(what, problems.join(QStringLiteral("; ")));
-    return nullptr;
+    if (problems.isEmpty()) {
+        return makeUnexpected(ModuleOutcome::failure(
+            ModuleFailure::Missing, fileName.toStdString(),
+            QStringLiteral("the program's %1 (%2) is missing").arg(what, fileName).toStdString()));
+    }
+    return makeUnexpected(
+        ModuleOutcome::failure(ModuleFailure::CannotLoad, fileName.toStdString(),
+                               QStringLiteral("the program's %1 cannot be loaded: %2")
+                                   .arg(what, problems.join(QStringLiteral("; ")))
+                                   .toStdString()));
 }
 
 }  // namespace calvora

@@ -14,7 +14,7 @@
 #include "core/boardlayout.h"
 #include "core/boardprint.h"
 #include "core/teamname.h"
-#include "platform/picturecache.h"
+#include "platform/picture.h"
 #include "platform/programfiles.h"
 #include "tests/artworktool.h"
 #include "tests/windowtestbase.h"
@@ -57,9 +57,7 @@ class HiDpiTest : public WindowTest {
 
     // The program's drawing at twice the pixels, as its resource decodes.
     static QImage sharpResource() {
-        const std::optional<QByteArray> bytes = ResourceBytes("CUSTOM", "101@2x");
-        if (!bytes) return {};
-        const Picture picture = ReadPictureBytes(*bytes, ":/CUSTOM/101@2x", QString());
+        const Picture picture = ReadPicture(":/CUSTOM/101@2x");
         return picture ? *picture : QImage();
     }
 
@@ -185,33 +183,6 @@ TEST_F(HiDpiTest, AnotherTournamentIsPrintedFromTheDrawingAtTwiceThePixels) {
     // The second team of the slot is the picture's own.
     const Rect kept = scaled(TeamNameLayout(0).second, kRatio);
     EXPECT_EQ(crop(sharpResource(), kept), crop(board, kept));
-}
-
-TEST_F(HiDpiTest, TheDecodedDrawingIsCachedBesideTheArtworks) {
-    MainWindowSettings s = settings();
-    s.artworkCacheFile = dir.filePath("cache/artwork.pixels");
-    const QString sharpCache = dir.filePath("cache/artwork@2x.pixels");
-    {
-        FrmMain w(s);
-        ASSERT_TRUE(w.load());
-        expectTheSharpPicture(w);
-    }
-    EXPECT_EQ(QDir(dir.filePath("cache")).entryList(QDir::Files),
-              QStringList({"artwork@2x.pixels"}));
-    // A header, then three bytes a pixel.
-    const qint64 rows = qint64(kSharpSize.width()) * 3 * kSharpSize.height();
-    ASSERT_GT(QFileInfo(sharpCache).size(), rows);
-
-    // Pixels planted in the cache come back: a later start reads them instead of decoding.
-    QFile cache(sharpCache);
-    ASSERT_TRUE(cache.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(cache.seek(cache.size() - rows));
-    ASSERT_EQ(cache.write(QByteArray(3, char(0x7f))), 3);
-    cache.close();
-    FrmMain w(s);
-    ASSERT_TRUE(w.load());
-    EXPECT_EQ(shown(w).devicePixelRatio(), kRatio);
-    EXPECT_EQ(shown(w).toImage().pixelColor(0, 0), QColor(0x7f, 0x7f, 0x7f));
 }
 
 }  // namespace

@@ -2,11 +2,12 @@
 # Installs the build into a staging prefix and checks what a packager and a user meet there: the
 # desktop entry and the metainfo validate, every installed file is in place, and the installed
 # program, read-only and started as an ordinary user, fills its board from the sample and writes
-# its files under that user's home, nothing under the prefix. A copy of the program in a folder
-# the user can write keeps its files beside itself instead.
-# Usage: install_test.sh BUILD_DIR SOURCE_DIR APP_ID
+# its files under that user's home, nothing under the prefix and nothing in the user's cache
+# (the decoded pictures an earlier version left there go). A copy of the program in a folder the
+# user can write keeps its files beside itself instead.
+# Usage: install_test.sh BUILD_DIR SOURCE_DIR APP_ID BINDIR MODULE_DIR
 set -euo pipefail
-build=$1 source=$2 id=$3
+build=$1 source=$2 id=$3 bindir=$4 moduledir=$5
 
 work=$(mktemp -d)
 cleanup() { chmod -R u+w "$work" 2>/dev/null || true; rm -rf "$work"; }
@@ -17,7 +18,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 stage=$work/stage
 cmake --install "$build" --prefix "$stage" >/dev/null
-for file in bin/calvora bin/calvora-publish share/man/man1/calvora-publish.1 lib/calvora/libcalvora_http.so lib/calvora/libcalvora_calendar.so "share/applications/$id.desktop" \
+for file in "$bindir/calvora" "$bindir/calvora-publish" share/man/man1/calvora-publish.1 \
+            "$moduledir/libcalvora_http.so" "share/applications/$id.desktop" \
             "share/metainfo/$id.metainfo.xml" share/man/man1/calvora.1 share/doc/calvora/copyright \
             share/calvora/sample/calvora/calvoramatches.xml share/calvora/sample/calvora/calvorateams.xml; do
   [[ -f $stage/$file ]] || fail "not installed: $file"
@@ -59,21 +61,25 @@ run() {  # HOME PROGRAM MOMENT: prints what the program says on standard error
 
 find "$stage" -printf '%p %s %T@\n' | sort >"$work/stage.before"
 home=$work/home
+# What an earlier version kept in the cache.
+mkdir -p "$home/.cache/Calvora"
+echo old >"$home/.cache/Calvora/artwork.pixels"
+echo old >"$home/.cache/Calvora/artwork@2x.pixels"
 # Read whole before looking: a grep that stops at the line would cut the program off mid-write.
-said=$(run "$home" "$stage/bin/calvora" synced)
+said=$(run "$home" "$stage/$bindir/calvora" synced)
 grep -q "feed_loaded=1" <<<"$said" || fail "the installed program did not synchronise"
-said=$(run "$home" "$stage/bin/calvora" points)
+said=$(run "$home" "$stage/$bindir/calvora" points)
 grep -q "points_built=1" <<<"$said" || fail "the installed program built no points table"
 data=$home/.local/share/Calvora
 [[ -s $data/kelinterface.jpg ]] || fail "no board picture in $data"
 [[ -s $data/out.html ]] || fail "no out.html in $data"
-[[ -s $home/.cache/Calvora/artwork.pixels ]] || fail "no decoded board picture in $home/.cache/Calvora"
+[[ ! -e $home/.cache/Calvora ]] || fail "$home/.cache/Calvora is still there: $(ls -A "$home/.cache/Calvora")"
 find "$stage" -printf '%p %s %T@\n' | sort >"$work/stage.after"
 cmp -s "$work/stage.before" "$work/stage.after" || fail "something was written under the prefix"
 
 portable=$work/portable
 mkdir -p "$portable"
-cp "$stage/bin/calvora" "$portable/"
+cp "$stage/$bindir/calvora" "$portable/"
 chown -R "$owner" "$portable"
 chmod 755 "$portable"
 home2=$work/home2

@@ -228,40 +228,19 @@ TEST_F(MainWindowTest, ArtworkFileWrittenWhenMissingAndLeftAloneWhenPresent) {
     }
 }
 
-TEST_F(MainWindowTest, ArtworkFromTheCacheIsThePictureTheFileGives) {
-    QImage plain;
-    {
-        FrmMain w(settings());
-        ASSERT_TRUE(w.load());
-        plain = w.picture()->pixmap().toImage();
-    }
-    QTemporaryDir cacheDir;
-    MainWindowSettings cached = settings();
-    cached.artworkCacheFile = cacheDir.filePath("Calvora/artwork.pixels");
-    for (const char* run : {"first start, cache written", "later start, cache read"}) {
-        SCOPED_TRACE(run);
-        FrmMain w(cached);
-        ASSERT_TRUE(w.load());
-        EXPECT_TRUE(QFileInfo(cached.artworkCacheFile).size() > 0);
-        EXPECT_EQ(w.picture()->pixmap().toImage(), plain);
-    }
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"kelinterface.jpg"}));
-}
-
 // A screen without scaling shows the artwork file as read; the drawing at twice the pixels is
-// neither read nor cached.
+// not read, and nothing but the artwork file is written.
 TEST_F(MainWindowTest, AtOneDevicePixelTheArtworkIsTheFilesPictureAlone) {
     ASSERT_EQ(QGuiApplication::primaryScreen()->devicePixelRatio(), 1);
-    MainWindowSettings s = settings();
-    s.artworkCacheFile = dir.filePath("cache/artwork.pixels");
-    FrmMain w(s);
+    FrmMain w(settings());
     ASSERT_TRUE(w.load());
     const QPixmap picture = w.picture()->pixmap();
     EXPECT_EQ(picture.devicePixelRatio(), 1);
     EXPECT_EQ(picture.size(), QSize(kBoardWidth, kBoardHeight));
     EXPECT_EQ(picture.toImage().convertToFormat(QImage::Format_RGB32),
               QImage(w.artworkPath()).convertToFormat(QImage::Format_RGB32));
-    EXPECT_EQ(QDir(dir.filePath("cache")).entryList(QDir::Files), QStringList({"artwork.pixels"}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList({"kelinterface.jpg"}));
 }
 
 TEST_F(MainWindowTest, UnusableArtworkEndsStartUpWithAMessage) {

@@ -6,7 +6,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QGuiApplication>
-#include <QResource>
+#include <QImage>
 
 #include "tests/feededit.h"
 #include "tests/support/fakenotifications.h"
@@ -259,9 +259,10 @@ TEST_F(NotifyCallsTest, NamesTheProgramItsIconAndTheCategory) {
     EXPECT_FALSE(alpha);
     EXPECT_EQ(bits, 8);
     EXPECT_EQ(channels, 3);
-    const QResource icon(":/icons/calvora.rgb");
-    ASSERT_EQ(icon.size(), 64 * 64 * 3);
-    EXPECT_EQ(pixels, QByteArray(reinterpret_cast<const char*>(icon.data()), icon.size()));
+    const QImage icon = QImage(":/icons/calvora.png").convertToFormat(QImage::Format_RGB888);
+    ASSERT_EQ(icon.sizeInBytes(), 64 * 64 * 3);
+    EXPECT_EQ(pixels, QByteArray(reinterpret_cast<const char*>(icon.constBits()),
+                                 static_cast<int>(icon.sizeInBytes())));
 }
 
 }  // namespace

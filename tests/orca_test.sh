@@ -84,8 +84,7 @@ if ! grep -q "ORCA: Initialized" "$work/orca.debug" 2>/dev/null; then
 fi
 
 mkdir -p "$work/program"
-cp "$program_dir/calvora" "$program_dir/libcalvora_http.so" "$program_dir/libcalvora_calendar.so" \
-  "$work/program/"
+cp "$program_dir/calvora" "$program_dir/libcalvora_http.so" "$work/program/"
 (cd "$work/program" &&
   exec env TZ=Europe/London QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 ./calvora --feed-server "$sample_dir") \
   >"$work/calvora.log" 2>&1 &

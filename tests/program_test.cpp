@@ -1,9 +1,11 @@
-// The program itself, started as a user would: over HTTP it loads its network module from
-// beside itself or from ../lib/calvora, and says clearly when the module is missing.
+// The program itself, started as a user would: over HTTP it loads its network module from its
+// install's libdir when installed, from beside itself otherwise, and says clearly when the
+// module is missing.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -21,8 +23,9 @@ ProgramRun runProgram(const QString& program, const QString& feedServer) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
-    const QTemporaryDir cache;  // not the user's own
+    const QTemporaryDir cache, data;  // not the user's own
     env.insert("XDG_CACHE_HOME", cache.path());
+    env.insert("XDG_DATA_HOME", data.path());  // where an installed program writes
     process.setProcessEnvironment(env);
     process.start(program, {"--feed-server", feedServer, "--exit-after", "synced"});
     EXPECT_TRUE(process.waitForFinished(30000));
@@ -33,10 +36,12 @@ ProgramRun runProgram(const QString& program, const QString& feedServer) {
     return {output};
 }
 
-// A copy of the program with the module at `moduleDir` (relative to the program's folder).
-QString placed(const QTemporaryDir& dir, const QString& moduleDir) {
-    const QString bin = dir.filePath("bin");
+// A copy of the program in a folder named as the install's bindir, with the module at
+// `moduleDir` (relative to the program's folder) and, when `libdir`, the install's libdir beside.
+QString placed(const QTemporaryDir& dir, const QString& moduleDir, bool libdir = false) {
+    const QString bin = dir.filePath(CALVORA_INSTALL_BINDIR);
     QDir().mkpath(bin);
+    if (libdir) QDir().mkpath(dir.filePath(CALVORA_INSTALL_LIBDIR));
     EXPECT_TRUE(QFile::copy(CALVORA_PROGRAM, bin + "/calvora"));
     if (!moduleDir.isNull()) {
         QDir().mkpath(bin + "/" + moduleDir);
@@ -54,24 +59,35 @@ TEST(Program, LoadsItsHttpModuleWhereItIsInstalled) {
     const QString address = server.url("");
 
     EXPECT_TRUE(runProgram(CALVORA_PROGRAM, address).loaded());  // the build tree
+    const QString missing = "the program's HTTP module (libcalvora_http.so) is missing";
     const struct {
         const char* what;
         QString moduleDir;  // null: no module at all
-        bool loads;
+        bool libdir;        // the install's libdir beside the program's folder
+        bool damaged;       // a file that is no plugin in the module's place
+        QString says;       // empty: the feed loads
     } cases[] = {
-        {"installed layout", "../lib/calvora", true},
-        {"beside the program", ".", true},
-        {"no module", QString(), false},
+        {"installed layout", CALVORA_MODULES_FROM_PROGRAM, true, false, {}},
+        {"beside the program, not installed", ".", false, false, {}},
+        // An installed program looks in its libdir only.
+        {"beside an installed program", ".", true, false, missing},
+        {"no module", QString(), false, false, missing},
+        {"a damaged module", ".", false, true, "the program's HTTP module cannot be loaded: "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QTemporaryDir dir;
-        const ProgramRun run = runProgram(placed(dir, c.moduleDir), address);
-        EXPECT_EQ(run.loaded(), c.loads) << run.output.toStdString();
-        if (!c.loads) {
+        const QString program = placed(dir, c.moduleDir, c.libdir);
+        if (c.damaged) {
+            QFile module(QFileInfo(program).path() + "/" + c.moduleDir + "/libcalvora_http.so");
+            ASSERT_TRUE(module.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            module.write("not a plugin");
+        }
+        const ProgramRun run = runProgram(program, address);
+        EXPECT_EQ(run.loaded(), c.says.isEmpty()) << run.output.toStdString();
+        if (!c.says.isEmpty()) {
             EXPECT_TRUE(run.output.contains("calvora.feed: " + address +
-                                            "/calvora/calvoramatches.xml: the program's HTTP "
-                                            "module (libcalvora_http.so) is missing"))
+                                            "/calvora/calvoramatches.xml: " + c.says))
                 << run.output.toStdString();
         }
     }

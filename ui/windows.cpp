@@ -4,10 +4,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QImage>
 #include <QKeyEvent>
-#include <QPixmap>
-#include <QResource>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -21,23 +18,12 @@ namespace calvora {
 
 namespace {
 
-// The 64 x 64 icon as bare pixels, three bytes each: decoding a PNG here would load the PNG
-// decoder and probe the image plugins at every start.
-QIcon programIcon() {
-    constexpr int kSide = 64;
-    const QResource pixels(QStringLiteral(":/icons/calvora.rgb"));
-    if (pixels.compressionAlgorithm() != QResource::NoCompression ||
-        pixels.size() != kSide * kSide * 3) {
-        return QIcon();
-    }
-    return QIcon(
-        QPixmap::fromImage(QImage(pixels.data(), kSide, kSide, kSide * 3, QImage::Format_RGB888)));
-}
-
 // Set once for the application rather than for each window: every window then shares one
 // pixmap, where an icon built per window left a copy in Qt's pixmap cache after it closed.
 void useProgramIcon() {
-    if (QGuiApplication::windowIcon().isNull()) QGuiApplication::setWindowIcon(programIcon());
+    if (QGuiApplication::windowIcon().isNull()) {
+        QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/calvora.png")));
+    }
 }
 
 bool drawsItsOwnFrame() {

@@ -3,8 +3,6 @@
 #include <QApplication>
 #include <cstdlib>
 
-#include "platform/endingthreads.h"
-
 // GoogleTest with a widget application on Qt's offscreen platform (a desktop-sized screen), in UTC
 // so that kick-off times come out the same on every machine.
 int main(int argc, char** argv) {
@@ -12,7 +10,5 @@ int main(int argc, char** argv) {
     setenv("TZ", "UTC", 1);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
-    calvora::WaitForEndingNetworkThreads();
-    return result;
+    return RUN_ALL_TESTS();
 }

@@ -42,18 +42,6 @@ MatchTable readMatches(const QString& path, int& count) {
 
 // Rows of three-byte pixels, top row first, nothing else: what the windows show without any
 // image decoder.
-bool writePixels(const QImage& image, const QString& path) {
-    QFile file(path);
-    bool ok = image.format() == QImage::Format_RGB888 && file.open(QIODevice::WriteOnly);
-    for (int y = 0; ok && y < image.height(); ++y) {
-        const qint64 row = qint64(image.width()) * 3;
-        ok = file.write(reinterpret_cast<const char*>(image.constScanLine(y)), row) == row;
-    }
-    if (ok && file.flush()) return true;
-    std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path), qPrintable(file.errorString()));
-    return false;
-}
-
 bool write(const QImage& image, const QString& path, const char* format, int jpegQuality = 0) {
     QImageWriter writer(path, format);
     if (jpegQuality > 0) {
@@ -89,8 +77,7 @@ int main(int argc, char** argv) {
     const BoardPrint print = PrintBoard(matches, ProgramArtworkPrint(), Placeholders::FromFeed);
     bool ok = write(DrawBoard(print, 1), out + "/artwork.jpg", "jpeg", 85) &&
               write(DrawBoard(print, 2), out + "/artwork@2x.jpg", "jpeg", 80) &&
-              write(DrawIcon(64), out + "/calvora.png", "png") &&
-              writePixels(DrawIcon(64), out + "/calvora.rgb");
+              write(DrawIcon(64), out + "/calvora.png", "png");
     // The icon theme's other sizes, installed under share/icons/hicolor with calvora.png.
     for (int size : {16, 32, 48, 128, 256}) {  // 64 is calvora.png
         ok = ok &&

@@ -7,7 +7,6 @@
 
 #include "core/calendarexport.h"
 #include "core/followedteam.h"
-#include "platform/calendarexporter.h"
 #include "platform/feedloader.h"
 #include "platform/programfiles.h"
 
@@ -59,13 +58,7 @@ CalendarFile WriteCalendarFile(const FeedDocument& matches, const CalendarChoice
     const std::string earlier = earlierExport(path);
     CalendarRequest request = requestFor(choice);
     request.previousExport = earlier;
-    auto calendar = ExportCalendarInModule(matches, request);
-    if (!calendar) {
-        file.written = FileOutcome::failure(FileFailure::MissingResource, path.toStdString(),
-                                            calendar.error());
-        return file;
-    }
-    file.calendar = std::move(calendar).value();
+    file.calendar = ExportCalendar(matches, request);
     if (choice.team && !file.calendar.team) {
         file.teamMissing = true;
         return file;
@@ -95,13 +88,7 @@ int RunCalendarExport(const CommandLine& command) {
     const bool toStandardOutput = command.calendarFile == QLatin1String("-");
     CalendarFile file;
     if (toStandardOutput) {
-        auto calendar = ExportCalendarInModule(*document, requestFor(choice));
-        if (!calendar) {
-            sayLine(QStringLiteral("the calendar could not be made: %1.")
-                        .arg(QString::fromStdString(calendar.error())));
-            return 1;
-        }
-        file.calendar = std::move(calendar).value();
+        file.calendar = ExportCalendar(*document, requestFor(choice));
         file.teamMissing = command.team && !file.calendar.team;
     } else {
         file = WriteCalendarFile(*document, choice, command.calendarFile);

@@ -21,7 +21,7 @@
 #include "core/details.h"
 #include "core/followedteam.h"
 #include "platform/localzone.h"
-#include "platform/picturecache.h"
+#include "platform/picture.h"
 #include "ui/logging.h"
 #include "ui/main/boardpicture.h"
 #include "ui/messages.h"
@@ -113,8 +113,7 @@ FileOutcome FrmMain::load() {
         return written;
     }
     const qreal ratio = screen() ? screen()->devicePixelRatio() : 1.0;
-    Picture artwork = ReadBoardPicture(artworkPath(), origin, kArtworkResource, ratio,
-                                       m_settings.artworkCacheFile);
+    Picture artwork = ReadBoardPicture(artworkPath(), origin, kArtworkResource, ratio);
     if (!artwork) {
         return FileOutcome::failure(
             FileFailure::CannotRead, artworkPath().toStdString(),

@@ -36,7 +36,6 @@ namespace calvora {
 struct MainWindowSettings {
     QUrl feedServer;                  // http(s), or a file URL of a folder holding calvora/*.xml
     QString programDirectory;         // where the artwork file is kept
-    QString artworkCacheFile;         // its decoded pixels, for a faster start; empty: none
     QString homePage;                 // the maker's page, opened from the credit line
     std::optional<qreal> logicalDpi;  // the screen's when not set
     std::function<bool(const QString&)> openLink;  // opens the maker's page

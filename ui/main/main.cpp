@@ -7,8 +7,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/endingthreads.h"
-#include "platform/fontlist.h"
 #include "platform/programfiles.h"
 #include "platform/shell.h"
 #include "ui/main/benchmarkhooks.h"
@@ -115,11 +113,6 @@ int finish(const calvora::CommandLine& command) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Made first, so that it is the last thing to go: the network threads' exit is awaited when
-    // the application object and every window are gone.
-    const struct AwaitNetworkThreads {
-        ~AwaitNetworkThreads() { calvora::WaitForEndingNetworkThreads(); }
-    } awaitNetworkThreads;
     QCoreApplication::setApplicationName(QStringLiteral("Calvora"));
     QCoreApplication::setApplicationVersion(QStringLiteral(CALVORA_VERSION));
 
@@ -145,17 +138,16 @@ int main(int argc, char** argv) {
     g_held.clear();
     const calvora::CommandLine command = readCommandLine();
     if (command.action != calvora::CommandLine::Action::Run) return finish(command);
-    const calvora::FontListReader fontList;
     // Ties the windows to the desktop entry, so the desktop shows its name and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(CALVORA_APP_ID));
+
+    calvora::RemoveOldPictureCache(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
 
     calvora::MainWindowSettings settings;
     settings.feedServer = command.feedServer;
     settings.programDirectory = calvora::ProgramFilesFolder(
         QCoreApplication::applicationDirPath(),
         QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
-    settings.artworkCacheFile =
-        QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/artwork.pixels";
     settings.homePage = QStringLiteral(CALVORA_HOME_PAGE);
     settings.openLink = calvora::OpenLink;
     settings.refreshMinutes = command.refreshMinutes;
