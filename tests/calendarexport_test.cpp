@@ -513,7 +513,7 @@ TEST(CalendarExport, AMatchThatLeftTheTeamsCalendarIsCancelledOnce) {
     EXPECT_EQ(1, second.cancelled);
     auto events = ICalendarEvents(second.text);
     ASSERT_EQ(3u, events.size());
-    const ICalendarEvent& gone = events[2];
+    const ICalendarEvent gone = events[2];  // a copy: events is read anew below
     EXPECT_EQ(uidOf(first, 2), gone["UID"]);
     EXPECT_EQ("CANCELLED", gone["STATUS"]);
     EXPECT_EQ(sequenceOf(ICalendarEvents(first.text)[2]) + 1, sequenceOf(gone));
