@@ -49,8 +49,8 @@ bool drawsItsOwnFrame() {
 // it); then lets the user move the window freely.
 class PlaceOnFirstShow : public QObject {
   public:
-    PlaceOnFirstShow(QWidget* window, std::function<void()> place)
-        : QObject(window), m_window(window), m_place(std::move(place)) {}
+    PlaceOnFirstShow(QWidget* window, std::function<void()> place, Desktop desktop)
+        : QObject(window), m_window(window), m_place(std::move(place)), m_desktop(std::move(desktop)) {}
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Show && !m_shown) {
             m_shown = true;
@@ -60,7 +60,8 @@ class PlaceOnFirstShow : public QObject {
             m_giveUp.setSingleShot(true);
             connect(&m_giveUp, &QTimer::timeout, this, [this] { finish(); });
             m_giveUp.start(2000);
-        } else if (event->type() == QEvent::Move && m_placed && FrameSize(m_window) != m_frame) {
+        } else if (event->type() == QEvent::Move && m_placed &&
+                   m_desktop.frame(m_window) != m_frame) {
             place();
         }
         return false;
@@ -70,7 +71,7 @@ class PlaceOnFirstShow : public QObject {
     void place() {
         m_placed = true;
         m_place();
-        m_frame = FrameSize(m_window);
+        m_frame = m_desktop.frame(m_window);
         if (!m_frame.isNull()) finish();
     }
     void finish() {
@@ -80,6 +81,7 @@ class PlaceOnFirstShow : public QObject {
 
     QWidget* m_window;
     std::function<void()> m_place;
+    Desktop m_desktop;
     QTimer m_giveUp;
     bool m_shown = false;
     bool m_placed = false;
@@ -159,15 +161,17 @@ QSize FrameSize(const QWidget* window) {
     return window->frameGeometry().size() - window->size();
 }
 
-void MoveToCentre(QWidget* window) {
-    if (const QRect area = WorkArea(); area.isValid()) {
-        window->move(CentredTopLeft(area, window->frameGeometry().size()));
+void MoveToCentre(QWidget* window, const Desktop& desktop) {
+    if (const QRect area = desktop.area(); area.isValid()) {
+        window->move(CentredTopLeft(area, window->size() + desktop.frame(window)));
     }
 }
 
-void PlaceOnPrimaryScreen(QWidget* window, std::function<void()> place) {
+void PlaceOnPrimaryScreen(QWidget* window, std::function<void()> place, const Desktop& desktop) {
     place();
-    if (!window->isVisible()) window->installEventFilter(new PlaceOnFirstShow(window, place));
+    if (!window->isVisible()) {
+        window->installEventFilter(new PlaceOnFirstShow(window, place, desktop));
+    }
 }
 
 void CentreOnPrimaryScreen(QWidget* window) {

@@ -26,12 +26,25 @@ QRect WorkArea();
 // nothing until the window manager has framed the window.
 QSize FrameSize(const QWidget* window);
 
+// What placing a window reads of the desktop: the work area and the frame around the window.
+// Empty members read the real ones (WorkArea, FrameSize); a test puts a desktop of its own here.
+struct Desktop {
+    std::function<QRect()> workArea;
+    std::function<QSize(const QWidget*)> frameSize;
+
+    QRect area() const { return workArea ? workArea() : WorkArea(); }
+    QSize frame(const QWidget* window) const {
+        return frameSize ? frameSize(window) : FrameSize(window);
+    }
+};
+
 // Moves the window so that its outer rectangle stands centred in the work area.
-void MoveToCentre(QWidget* window);
+void MoveToCentre(QWidget* window, const Desktop& desktop = {});
 
 // Places the window with `place` now, and once more right after it is first shown, when the
-// window manager has added its frame.
-void PlaceOnPrimaryScreen(QWidget* window, std::function<void()> place);
+// window manager has added its frame, and again whenever that frame changes until it is known.
+void PlaceOnPrimaryScreen(QWidget* window, std::function<void()> place,
+                          const Desktop& desktop = {});
 
 // Centres the window's outer rectangle in the primary screen's work area, now and after the
 // first show.

@@ -27,6 +27,7 @@
 #include "ui/main/teamframes.h"
 #include "ui/points/form2.h"
 #include "ui/statusfeed.h"
+#include "ui/windows.h"
 
 class QLabel;
 class QScrollArea;
@@ -51,6 +52,7 @@ struct MainWindowSettings {
     QString notificationBus;                // a D-Bus address for them; empty: the session bus
     ChooseCalendarFile chooseCalendarFile;  // Save calendar asks here; empty: the save dialog
     AskFeedServer askFeedServer;            // Feed server asks here; empty: a dialog
+    Desktop desktop;                        // the work area and the frame; empty: the real ones
 };
 
 // The main window: the board with its 64 match slots over the artwork. It starts up, keeps the
@@ -122,7 +124,7 @@ class FrmMain : public QWidget {
 
   private:
     void placeOnScreen();
-    void scrollBoard();
+    void scrollBoard(bool scrolls);
     void onMatchesLoaded(bool ok);
     void changeFeedServer();
     void showDetailsOf(int slot);
@@ -133,6 +135,7 @@ class FrmMain : public QWidget {
     std::unique_ptr<BoardWidgets> m_board;
     BoardNavigation* m_navigation = nullptr;
     QScrollArea* m_scroll = nullptr;  // only where the screen is too small for the board
+    QMetaObject::Connection m_followFocus;  // keeps the focused stop in view while it scrolls
     BracketNames m_bracket;
     QTimer Timer1;
     QTimer m_refreshTimer;
