@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <utility>
 
 #include "core/details.h"
 #include "core/followedteam.h"
@@ -203,17 +204,32 @@ void FrmMain::SyncGameInfo() {
 
 void FrmMain::changeFeedServer() {
     const std::optional<QUrl> server =
-        ChangeFeedServer(this, m_settings.feedServer, m_settings.askFeedServer);
-    if (!server) return;
-    m_settings.feedServer = *server;
-    // A points table opened from now on reads the new server too.
-    if (m_form2) m_form2->close();
+        AskForFeedServer(this, m_settings.feedServer, m_settings.askFeedServer);
+    if (server) tryFeedServer(*server, true);
+}
+
+void FrmMain::tryFeedServer(const QUrl& server, bool keep) {
+    m_triedServer = server;
+    m_keepTriedServer = keep;
     // Started afresh, not joined: a load under way is from the old server.
     Timer1.stop();
-    m_feed->start(FeedAddress(m_settings.feedServer, kMatchesFeedPath));
+    m_feed->start(FeedAddress(server, kMatchesFeedPath));
 }
 
 void FrmMain::onMatchesLoaded(bool ok) {
+    if (m_triedServer) {
+        const QUrl tried = *std::exchange(m_triedServer, std::nullopt);
+        if (ok) {
+            m_settings.feedServer = tried;
+            if (m_keepTriedServer) KeepFeedServer(this, tried);
+            // A points table opened from now on reads the new server too.
+            if (m_form2) m_form2->close();
+        } else {
+            TellFeedServerFailed(this, tried,
+                                 QString::fromStdString(m_feed->outcome().message()),
+                                 m_settings.feedServer);
+        }
+    }
     // A failed or unchanged refresh leaves the board as it is.
     if (ok && !m_feed->wasUnchanged()) {
         matchDoc = m_feed->takeDocument();

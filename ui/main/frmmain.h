@@ -80,6 +80,8 @@ class FrmMain : public QWidget {
     void SyncGameInfo();
 
     QString artworkPath() const;
+    // Where the feeds are read from: changed only by a load from a new server that succeeded.
+    const QUrl& feedServer() const { return m_settings.feedServer; }
     const std::string& offsetText() const { return localOffset; }
     const MatchTable& matches() const { return matchNodes; }
     // Why the last filling of the board stopped, if it did.
@@ -127,6 +129,9 @@ class FrmMain : public QWidget {
     void scrollBoard(bool scrolls);
     void onMatchesLoaded(bool ok);
     void changeFeedServer();
+    // Loads the board from `server`, which becomes the feed server once that load succeeds (kept
+    // for the next start when `keep`); else a message says so and the old one stays.
+    void tryFeedServer(const QUrl& server, bool keep);
     void showDetailsOf(int slot);
     KickoffOffsets kickoffOffsets() const;
     std::array<bool, kSlotCount> markFollowedTeam();
@@ -153,6 +158,8 @@ class FrmMain : public QWidget {
     QPointer<Form1> m_form1;
     QPointer<Form2> m_form2;
     int m_detailsSlot = -1;  // the slot the details window shows
+    std::optional<QUrl> m_triedServer;  // a new feed server while its first load runs
+    bool m_keepTriedServer = false;
 };
 
 }  // namespace calvora
