@@ -2,9 +2,9 @@
 # The program under real window managers on a virtual X display: the board is a normal window in
 # the task bar and the window switcher, placed inside the work area (a panel's strut set on a
 # small window with xprop), scrolling where the screen is smaller than the board, and the details
-# window stands over the board. At every size the board is drawn in the window: what the window
-# shows is the board of REFERENCE_PNG (the sample in London's time) where the screen does not
-# scale, and the board's colours where it does.
+# and points windows stand over the board, out of the task bar. At every size the board is drawn
+# in the window: what the window shows is the board of REFERENCE_PNG (the sample in London's
+# time) where the screen does not scale, and the board's colours where it does.
 # Usage: desktop_test.sh PROGRAM SAMPLE_FOLDER REFERENCE_PNG. Exits 77 (skipped) when nothing can
 # be tried.
 set -euo pipefail
@@ -170,6 +170,21 @@ for wm in openbox xfwm4 metacity; do
     if [[ -n $details ]]; then
       check "$wm: the details window stands over the board" \
         bash -c "xprop -id $details WM_TRANSIENT_FOR | grep -q '# $board$'"
+      check "$wm: the details window is not in the task bar" \
+        bash -c "xprop -id $details _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR"
+    fi
+    # Esc closes the details; a click on Points Table (343,637 104 x 40 on the board) opens the
+    # points table.
+    [[ -n $details ]] && { xdotool key --window "$details" Escape >/dev/null 2>&1 || true; }
+    for _ in $(seq 50); do [[ -z $(client "Match Number : 1") ]] && break; sleep 0.1; done
+    xdotool mousemove --window "$board" 395 657 click 1
+    points=$(wait_client "Points Table")
+    check "$wm: a click on Points Table opens it" test -n "$points"
+    if [[ -n $points ]]; then
+      check "$wm: the points window stands over the board" \
+        bash -c "xprop -id $points WM_TRANSIENT_FOR | grep -q '# $board$'"
+      check "$wm: the points window is not in the task bar" \
+        bash -c "xprop -id $points _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR"
     fi
   fi
   stop_all

@@ -17,6 +17,8 @@
 #include <functional>
 #include <utility>
 
+#include "platform/taskbar.h"
+
 namespace calvora {
 
 namespace {
@@ -215,6 +217,8 @@ void ShowOver(QWidget* window, QWidget* owner) {
     // managers refuse.
     window->winId();
     window->windowHandle()->setTransientParent(owner ? owner->windowHandle() : nullptr);
+    // Transient alone keeps it out of the task bar only under some window managers.
+    KeepOffTaskbar(window->windowHandle());
     window->show();
     // Right after show, before the first paint: only now does Qt know its frame.
     for (QObject* child : window->children()) {
