@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSettings>
@@ -192,9 +193,63 @@ TEST_F(BoardMenuTest, FeedServerIsKeptOnlyOnceALoadFromItSucceeded) {
     EXPECT_EQ(w->feedServer(), before);
     const QSettings kept(QSettings::IniFormat, QSettings::UserScope, "Calvora", "calvora");
     EXPECT_FALSE(kept.contains("FeedServer"));
-    // The board is as it was, and F5 still reads the old server.
+    // The board is as it was, and F5 still reads the old server; a board that has loaded needs
+    // no way to the demo.
     EXPECT_EQ(w->timeCell(0)->text(), "11.30");
+    EXPECT_EQ(w->firstStartGuide(), nullptr);
     EXPECT_TRUE(refreshed(*w));
+}
+
+// A first start whose feed server fails shows, beside the trouble text, the way to the demo
+// tournament and to the feed server dialog; a load that succeeds takes it away. A start that
+// loads never shows it.
+TEST_F(BoardMenuTest, AFailedFirstStartLeadsToTheDemoAndTheFeedServer) {
+    QTemporaryDir config;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
+    auto loaded = synchronisedWindow();
+    EXPECT_EQ(loaded->firstStartGuide(), nullptr);
+
+    for (const bool demoInstalled : {false, true}) {
+        SCOPED_TRACE(demoInstalled ? "with the demo installed" : "without a demo");
+        MainWindowSettings s = settingsWithoutStartDelay();
+        s.feedServer = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(HttpTestServer::closedPort()));
+        if (demoInstalled) s.demoTournament = QUrl::fromLocalFile(QStringLiteral(CALVORA_SAMPLE_DIR));
+        int asked = 0;
+        s.askFeedServer = [&](QWidget*, const QString&) -> std::optional<QString> {
+            ++asked;
+            return std::nullopt;
+        };
+        auto w = synchronisedWindow(s);
+        ASSERT_EQ(w->statusLine()->text(), "Trouble in Synchronizing Game Info... ");
+        const FirstStartGuide* guide = w->firstStartGuide();
+        ASSERT_NE(guide, nullptr);
+        EXPECT_TRUE(guide->isVisible());
+        // On the board beside the status line, clear of the instructions below it.
+        EXPECT_EQ(guide->parentWidget(), w->picture());
+        EXPECT_TRUE(guide->geometry().intersects(w->statusLine()->geometry()));
+        EXPECT_FALSE(guide->geometry().intersects(w->instructionText()->geometry()));
+        EXPECT_LE(guide->geometry().right(), 900);
+        ASSERT_NE(guide->feedServerButton(), nullptr);
+        EXPECT_EQ(guide->feedServerButton()->text(), "Feed server...");
+        QTest::mouseClick(guide->feedServerButton(), Qt::LeftButton);
+        EXPECT_EQ(asked, 1);
+        if (!demoInstalled) {
+            EXPECT_EQ(guide->demoButton(), nullptr);
+            continue;
+        }
+        ASSERT_NE(guide->demoButton(), nullptr);
+        EXPECT_EQ(guide->demoButton()->text(), "Demo tournament");
+        QSignalSpy synced(w.get(), &FrmMain::synchronised);
+        QTest::mouseClick(guide->demoButton(), Qt::LeftButton);
+        ASSERT_TRUE(synced.wait(5000));
+        EXPECT_TRUE(synced.last().at(0).toBool());
+        EXPECT_EQ(w->timeCell(0)->text(), "11.30");
+        EXPECT_FALSE(guide->isVisible());
+        EXPECT_EQ(w->feedServer(), s.demoTournament);
+        // The demo is shown, not kept as the server for the next start.
+        const QSettings kept(QSettings::IniFormat, QSettings::UserScope, "Calvora", "calvora");
+        EXPECT_FALSE(kept.contains("FeedServer"));
+    }
 }
 
 // The dialog itself: OK on a text that is no feed server says why over the dialog, which stays

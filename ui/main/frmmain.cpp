@@ -251,6 +251,7 @@ void FrmMain::onMatchesLoaded(bool ok) {
         }
         if (m_form1 && m_detailsSlot >= 0) showDetailsOf(m_detailsSlot);
     }
+    showFirstStartGuide(!ok);
     if (!ok) {
         QLabel* status = m_board->lblBr;
         status->setToolTip(status->toolTip() +
@@ -258,6 +259,24 @@ void FrmMain::onMatchesLoaded(bool ok) {
                                           "Feed server... in the board's menu (right click)."));
     }
     emit synchronised(ok);
+}
+
+void FrmMain::showFirstStartGuide(bool failed) {
+    m_everLoaded = m_everLoaded || !failed;
+    // Once the board has loaded, a later failure keeps it and needs no guide.
+    if (m_everLoaded || !failed) {
+        if (m_guide) m_guide->hide();
+        return;
+    }
+    if (!m_guide) {
+        FirstStartGuide::Actions actions;
+        if (!m_settings.demoTournament.isEmpty()) {
+            actions.showDemo = [this] { tryFeedServer(m_settings.demoTournament, false); };
+        }
+        actions.chooseFeedServer = [this] { changeFeedServer(); };
+        m_guide = new FirstStartGuide(m_board->Picture1, std::move(actions));
+    }
+    m_guide->show();
 }
 
 std::array<bool, kSlotCount> FrmMain::markFollowedTeam() {

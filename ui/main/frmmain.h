@@ -23,6 +23,7 @@
 #include "ui/main/bracketnames.h"
 #include "ui/main/calendarsave.h"
 #include "ui/main/feedserverdialog.h"
+#include "ui/main/firststartguide.h"
 #include "ui/main/resultnotices.h"
 #include "ui/main/teamframes.h"
 #include "ui/points/form2.h"
@@ -36,6 +37,7 @@ namespace calvora {
 
 struct MainWindowSettings {
     QUrl feedServer;                  // http(s), or a file URL of a folder holding calvora/*.xml
+    QUrl demoTournament;              // the bundled demo's folder, offered when nothing loads
     QString programDirectory;         // where the artwork file is kept
     QString artworkCacheFile;         // its decoded pixels, for a faster start; empty: none
     QString homePage;                 // the maker's page, opened from the credit line
@@ -111,6 +113,8 @@ class FrmMain : public QWidget {
     // The result notifications; null unless asked for.
     const ResultNotices* resultNotices() const { return m_notices; }
     const BoardMenu* boardMenu() const { return m_menu; }
+    // The way to the demo and to Feed server... while nothing has loaded; null or hidden else.
+    const FirstStartGuide* firstStartGuide() const { return m_guide; }
 
   signals:
     void matchDetailsRequested(int slot);
@@ -132,6 +136,9 @@ class FrmMain : public QWidget {
     // Loads the board from `server`, which becomes the feed server once that load succeeds (kept
     // for the next start when `keep`); else a message says so and the old one stays.
     void tryFeedServer(const QUrl& server, bool keep);
+    // Shows the way to the demo and the feed server dialog after a failed load while nothing has
+    // loaded in this run; hides it once a load has succeeded.
+    void showFirstStartGuide(bool failed);
     void showDetailsOf(int slot);
     KickoffOffsets kickoffOffsets() const;
     std::array<bool, kSlotCount> markFollowedTeam();
@@ -154,6 +161,8 @@ class FrmMain : public QWidget {
     bool m_saidTeamMissing = false;
     ResultNotices* m_notices = nullptr;
     BoardMenu* m_menu = nullptr;
+    FirstStartGuide* m_guide = nullptr;
+    bool m_everLoaded = false;  // a synchronisation of this run has loaded the feed
 
     QPointer<Form1> m_form1;
     QPointer<Form2> m_form2;

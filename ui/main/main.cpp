@@ -128,6 +128,7 @@ int main(int argc, char** argv) {
 
     calvora::MainWindowSettings settings;
     settings.feedServer = command.feedServer;
+    if (!sources.demo.isEmpty()) settings.demoTournament = QUrl::fromLocalFile(sources.demo);
     settings.programDirectory = calvora::ProgramFilesFolder(
         QCoreApplication::applicationDirPath(),
         QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
