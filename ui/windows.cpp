@@ -17,7 +17,7 @@
 #include <functional>
 #include <utility>
 
-#include "platform/taskbar.h"
+#include "platform/windowmanager.h"
 
 namespace calvora {
 
@@ -156,7 +156,16 @@ QPoint CentredTopLeft(const QRect& workArea, const QSize& outer) {
 
 QRect WorkArea() {
     const QScreen* primary = QGuiApplication::primaryScreen();
-    return primary ? primary->availableGeometry() : QRect();
+    if (!primary) return QRect();
+    const QRect area = primary->availableGeometry();
+    // Wayland tells a client nothing of the panels: a whole screen there keeps room for a panel
+    // along the top, where weston and GNOME have theirs, since the compositor cannot fit a window
+    // taller than the room it has.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
+        area == primary->geometry()) {
+        return area.adjusted(0, kUnpublishedPanel, 0, 0);
+    }
+    return area;
 }
 
 QSize FrameSize(const QWidget* window) {

@@ -19,7 +19,13 @@ namespace calvora {
 // top or left edge, so that the title bar can always be reached.
 QPoint CentredTopLeft(const QRect& workArea, const QSize& outer);
 
-// The primary screen's work area, the screen less its panels; empty without a screen.
+// The room kept for a panel where the desktop does not say where its panels are: as high as the
+// usual panels (weston's and GNOME's 32 pixels, xfce's 28), and no higher, so that the whole
+// board with Qt's own Wayland frame still fits on a screen 800 pixels high.
+inline constexpr int kUnpublishedPanel = 40;
+
+// The primary screen's work area, the screen less its panels; empty without a screen. On
+// Wayland, which publishes no panels, the screen less kUnpublishedPanel at the top.
 QRect WorkArea();
 
 // What the window manager's frame (or Qt's own decoration on Wayland) adds to the window's size;

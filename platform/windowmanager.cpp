@@ -1,4 +1,4 @@
-#include "platform/taskbar.h"
+#include "platform/windowmanager.h"
 
 #include <xcb/xcb.h>
 
@@ -21,13 +21,17 @@ xcb_atom_t atomNamed(xcb_connection_t* connection, const char* name) {
     return atom;
 }
 
+xcb_connection_t* x11Connection() {
+    // Only Qt's X11 platform: the offscreen one answers for X11 too, without a connection.
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
 }  // namespace
 
 void KeepOffTaskbar(QWindow* window) {
-    // Only Qt's X11 platform: the offscreen one answers for X11 too, without a connection.
-    if (!window || QGuiApplication::platformName() != QLatin1String("xcb")) return;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = window ? x11Connection() : nullptr;
     if (!connection) return;
     const auto id = static_cast<xcb_window_t>(window->winId());
     const xcb_atom_t state = atomNamed(connection, "_NET_WM_STATE");
