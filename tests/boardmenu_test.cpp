@@ -5,9 +5,9 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -212,8 +212,10 @@ TEST_F(BoardMenuTest, AFailedFirstStartLeadsToTheDemoAndTheFeedServer) {
     for (const bool demoInstalled : {false, true}) {
         SCOPED_TRACE(demoInstalled ? "with the demo installed" : "without a demo");
         MainWindowSettings s = settingsWithoutStartDelay();
-        s.feedServer = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(HttpTestServer::closedPort()));
-        if (demoInstalled) s.demoTournament = QUrl::fromLocalFile(QStringLiteral(CALVORA_SAMPLE_DIR));
+        s.feedServer =
+            QUrl(QStringLiteral("http://127.0.0.1:%1").arg(HttpTestServer::closedPort()));
+        if (demoInstalled)
+            s.demoTournament = QUrl::fromLocalFile(QStringLiteral(CALVORA_SAMPLE_DIR));
         int asked = 0;
         s.askFeedServer = [&](QWidget*, const QString&) -> std::optional<QString> {
             ++asked;

@@ -206,19 +206,22 @@ TEST(DescribeStartFailure, NamesTheDisplayOnlyWhereTheDisplayFailed) {
     } cases[] = {
         {"no such plugin",
          {QStringLiteral("Could not find the Qt platform plugin \"bogus\" in \"\""), advice},
-         ":621", "wayland-0",
+         ":621",
+         "wayland-0",
          "calvora: the Qt platform 'bogus' could not be loaded; available: xcb, wayland, "
          "offscreen, wayland-egl, minimal, vnc"},
         {"Wayland asked for where Qt's Wayland plugin is missing",
          {QStringLiteral("Could not find the Qt platform plugin \"wayland\" in \"\""), noWayland},
-         ":0", "wayland-0",
+         ":0",
+         "wayland-0",
          "calvora: the Qt platform 'wayland' could not be loaded; available: xcb, offscreen, "
          "minimal"},
         {"a plugin found that does not load",
          {QStringLiteral("Could not load the Qt platform plugin \"vnc\" in \"\" even though it was "
                          "found."),
           advice},
-         ":0", "wayland-0",
+         ":0",
+         "wayland-0",
          "calvora: the Qt platform 'vnc' could not be loaded; available: xcb, wayland, "
          "offscreen, wayland-egl, minimal, vnc"},
         {"no X server at the display",
@@ -226,15 +229,22 @@ TEST(DescribeStartFailure, NamesTheDisplayOnlyWhereTheDisplayFailed) {
           QStringLiteral("Could not load the Qt platform plugin \"xcb\" in \"\" even though it was "
                          "found."),
           advice},
-         ":621", "wayland-0", "calvora: cannot open display :621"},
-        {"no display set", {QStringLiteral("could not connect to display "), advice}, "",
-         "wayland-0", "calvora: cannot open display (none is set)"},
+         ":621",
+         "wayland-0",
+         "calvora: cannot open display :621"},
+        {"no display set",
+         {QStringLiteral("could not connect to display "), advice},
+         "",
+         "wayland-0",
+         "calvora: cannot open display (none is set)"},
         {"no compositor at the Wayland display",
          {QStringLiteral("Failed to create wl_display (No such file or directory)"),
           QStringLiteral("Could not load the Qt platform plugin \"wayland\" in \"\" even though "
                          "it was found."),
           advice},
-         ":0", "calvora-test", "calvora: cannot open display calvora-test"},
+         ":0",
+         "calvora-test",
+         "calvora: cannot open display calvora-test"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

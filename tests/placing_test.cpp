@@ -33,7 +33,12 @@ const QSize kFrame(8, 30);
 const PlacingCase kCases[] = {
     // The most common laptop screen with a panel: room for the board, not for its title bar.
     {"1366x768 with a panel, frame after the show", {0, 32, 1366, 736}, kNone, kFrame, true, false},
-    {"1366x768 with a panel, frame before the show", {0, 32, 1366, 736}, kFrame, kFrame, true, false},
+    {"1366x768 with a panel, frame before the show",
+     {0, 32, 1366, 736},
+     kFrame,
+     kFrame,
+     true,
+     false},
     {"1024x768 with a panel, frame after the show", {0, 0, 1024, 738}, kNone, kFrame, true, false},
     {"1024x600 with a panel, frame after the show", {0, 0, 1024, 570}, kNone, kFrame, true, false},
     {"1024x600, no frame ever", {0, 0, 1024, 600}, kNone, kNone, true, false},
@@ -43,7 +48,11 @@ const PlacingCase kCases[] = {
     {"1280x800, frame after the show", {0, 0, 1280, 800}, kNone, kFrame, false, false},
     {"1366x768 with a panel, no frame ever", {0, 32, 1366, 736}, kNone, kNone, false, false},
     // A frame first thought taller than it turns out: the board needs no scrolling after all.
-    {"1280x760, frame smaller after the show", {0, 0, 1280, 760}, QSize(8, 60), kFrame, false,
+    {"1280x760, frame smaller after the show",
+     {0, 0, 1280, 760},
+     QSize(8, 60),
+     kFrame,
+     false,
      false},
     // Exactly room for the board and its frame.
     {"exact fit, frame after the show", {0, 0, 1008, 755}, kNone, kFrame, false, false},
@@ -93,8 +102,8 @@ TEST_P(PlacingTest, BoardIsDrawnWholeOrScrollingInsideTheWorkArea) {
 
     // The frame inside the work area, centred across it.
     const QRect outer(w.pos(), w.size() + c.frameAfter);
-    EXPECT_TRUE(c.area.contains(outer)) << outer.x() << "," << outer.y() << " " << outer.width()
-                                        << " x " << outer.height();
+    EXPECT_TRUE(c.area.contains(outer))
+        << outer.x() << "," << outer.y() << " " << outer.width() << " x " << outer.height();
     EXPECT_EQ(outer.x() - c.area.x(), (c.area.width() - outer.width()) / 2);
     ASSERT_EQ(w.boardScroll() != nullptr, c.scrolls);
     QPoint boardAt(0, 0);  // where the board's top left stands in the window
@@ -143,14 +152,13 @@ TEST_P(PlacingTest, BoardIsDrawnWholeOrScrollingInsideTheWorkArea) {
     EXPECT_GT(artworkPixels, 100);
 }
 
-INSTANTIATE_TEST_SUITE_P(WorkAreas, PlacingTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             for (char& ch : name) {
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             }
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(WorkAreas, PlacingTest, ::testing::ValuesIn(kCases), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& ch : name) {
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    }
+    return name;
+});
 
 }  // namespace
 }  // namespace calvora

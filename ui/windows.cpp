@@ -52,7 +52,10 @@ bool drawsItsOwnFrame() {
 class PlaceOnFirstShow : public QObject {
   public:
     PlaceOnFirstShow(QWidget* window, std::function<void()> place, Desktop desktop)
-        : QObject(window), m_window(window), m_place(std::move(place)), m_desktop(std::move(desktop)) {}
+        : QObject(window),
+          m_window(window),
+          m_place(std::move(place)),
+          m_desktop(std::move(desktop)) {}
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Show && !m_shown) {
             m_shown = true;

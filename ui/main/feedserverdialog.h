@@ -43,7 +43,6 @@ void KeepFeedServer(QWidget* parent, const QUrl& server);
 
 // Says, over `parent`, that the board could not be loaded from `tried`, so that it is not kept,
 // and which server the board goes on reading from.
-void TellFeedServerFailed(QWidget* parent, const QUrl& tried, const QString& why,
-                          const QUrl& kept);
+void TellFeedServerFailed(QWidget* parent, const QUrl& tried, const QString& why, const QUrl& kept);
 
 }  // namespace calvora

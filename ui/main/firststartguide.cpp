@@ -24,7 +24,8 @@ FirstStartGuide::FirstStartGuide(QWidget* board, Actions actions) : QWidget(boar
     row->addWidget(m_feedServer);
     // Right of the trouble text, in the same band of the board and clear of the ball on the right.
     adjustSize();
-    move(kStatusLine.x + kStatusLine.width - 25, kStatusLine.y + (kStatusLine.height - height()) / 2);
+    move(kStatusLine.x + kStatusLine.width - 25,
+         kStatusLine.y + (kStatusLine.height - height()) / 2);
 }
 
 }  // namespace calvora

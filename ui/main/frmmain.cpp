@@ -84,7 +84,8 @@ FileOutcome FrmMain::load() {
     localOffset = m_settings.offsetAt ? m_settings.offsetAt(std::time(nullptr)) : GetLocalOffset();
 
     // Placed before the first show, when there is no frame yet, and once more after it.
-    PlaceOnPrimaryScreen(this, [this] { placeOnScreen(); }, m_settings.desktop);
+    PlaceOnPrimaryScreen(
+        this, [this] { placeOnScreen(); }, m_settings.desktop);
 
     ArtworkOrigin origin = ArtworkOrigin::before(artworkPath(), kArtworkResource);
     // Shown from the file, not the resource: a picture the user put there replaces the board.
@@ -152,7 +153,8 @@ void FrmMain::placeOnScreen() {
         const int barHeight = m_scroll->horizontalScrollBar()->sizeHint().height();
         const bool wide = room.width() < board.width() + (tall ? barWidth : 0);
         const bool high = tall || room.height() < board.height() + (wide ? barHeight : 0);
-        m_scroll->setHorizontalScrollBarPolicy(wide ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        m_scroll->setHorizontalScrollBarPolicy(wide ? Qt::ScrollBarAlwaysOn
+                                                    : Qt::ScrollBarAlwaysOff);
         m_scroll->setVerticalScrollBarPolicy(high ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
         client += QSize(high ? barWidth : 0, wide ? barHeight : 0);
     }
@@ -186,9 +188,10 @@ void FrmMain::scrollBoard(bool scrolls) {
     // A child added to a window already on the screen stays hidden until shown: the decision
     // may come after the first show, when the frame is known.
     m_scroll->show();
-    m_followFocus = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now && m_board->Picture1->isAncestorOf(now)) m_scroll->ensureWidgetVisible(now);
-    });
+    m_followFocus =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (now && m_board->Picture1->isAncestorOf(now)) m_scroll->ensureWidgetVisible(now);
+        });
 }
 
 void FrmMain::resizeEvent(QResizeEvent* event) {
@@ -225,8 +228,7 @@ void FrmMain::onMatchesLoaded(bool ok) {
             // A points table opened from now on reads the new server too.
             if (m_form2) m_form2->close();
         } else {
-            TellFeedServerFailed(this, tried,
-                                 QString::fromStdString(m_feed->outcome().message()),
+            TellFeedServerFailed(this, tried, QString::fromStdString(m_feed->outcome().message()),
                                  m_settings.feedServer);
         }
     }

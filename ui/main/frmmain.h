@@ -146,7 +146,7 @@ class FrmMain : public QWidget {
     MainWindowSettings m_settings;
     std::unique_ptr<BoardWidgets> m_board;
     BoardNavigation* m_navigation = nullptr;
-    QScrollArea* m_scroll = nullptr;  // only where the screen is too small for the board
+    QScrollArea* m_scroll = nullptr;        // only where the screen is too small for the board
     QMetaObject::Connection m_followFocus;  // keeps the focused stop in view while it scrolls
     BracketNames m_bracket;
     QTimer Timer1;
@@ -166,7 +166,7 @@ class FrmMain : public QWidget {
 
     QPointer<Form1> m_form1;
     QPointer<Form2> m_form2;
-    int m_detailsSlot = -1;  // the slot the details window shows
+    int m_detailsSlot = -1;             // the slot the details window shows
     std::optional<QUrl> m_triedServer;  // a new feed server while its first load runs
     bool m_keepTriedServer = false;
 };

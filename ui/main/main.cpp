@@ -49,8 +49,9 @@ void holdOrEnd(QtMsgType type, const QMessageLogContext& context, const QString&
         QStringList said;
         for (const HeldMessage& held : g_held) said << held.text;
         said << message;
-        std::fprintf(stderr, "%s\n",
-                     qPrintable(calvora::DescribeStartFailure(said, g_x11Display, g_waylandDisplay)));
+        std::fprintf(
+            stderr, "%s\n",
+            qPrintable(calvora::DescribeStartFailure(said, g_x11Display, g_waylandDisplay)));
         std::fflush(stderr);
         std::_Exit(1);
     }
