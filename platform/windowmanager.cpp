@@ -4,6 +4,8 @@
 
 #include <QGuiApplication>
 #include <QWindow>
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -28,7 +30,35 @@ xcb_connection_t* x11Connection() {
     return x11 ? x11->connection() : nullptr;
 }
 
+// The values of a 32-bit property of the root window; empty when it is not set.
+std::vector<uint32_t> rootProperty(xcb_connection_t* connection, xcb_atom_t property,
+                                   xcb_atom_t type) {
+    std::vector<uint32_t> values;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_get_property_cookie_t cookie =
+        xcb_get_property(connection, 0, root, property, type, 0, 1024);
+    if (xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr)) {
+        if (reply->format == 32 && reply->type == type) {
+            const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+            values.assign(data, data + xcb_get_property_value_length(reply) / 4);
+        }
+        std::free(reply);
+    }
+    return values;
+}
+
 }  // namespace
+
+bool WindowManagerLacks(const char* property) {
+    xcb_connection_t* connection = x11Connection();
+    if (!connection) return false;
+    const xcb_atom_t check = atomNamed(connection, "_NET_SUPPORTING_WM_CHECK");
+    if (rootProperty(connection, check, XCB_ATOM_WINDOW).empty()) return false;
+    const std::vector<uint32_t> supported =
+        rootProperty(connection, atomNamed(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
+    const xcb_atom_t wanted = atomNamed(connection, property);
+    return std::find(supported.begin(), supported.end(), wanted) == supported.end();
+}
 
 void KeepOffTaskbar(QWindow* window) {
     xcb_connection_t* connection = window ? x11Connection() : nullptr;

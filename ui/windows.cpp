@@ -161,18 +161,24 @@ QRect WorkArea() {
     const QScreen* primary = QGuiApplication::primaryScreen();
     if (!primary) return QRect();
     const QRect area = primary->availableGeometry();
-    // Wayland tells a client nothing of the panels: a whole screen there keeps room for a panel
-    // along the top, where weston and GNOME have theirs, since the compositor cannot fit a window
-    // taller than the room it has.
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
-        area == primary->geometry()) {
+    // Wayland tells a client nothing of the panels, and weston's window manager for Xwayland
+    // publishes no work area: a whole screen there keeps room for a panel along the top, where
+    // weston and GNOME have theirs, since the compositor cannot fit a window taller than its room.
+    const bool unpublished = QGuiApplication::platformName().startsWith(QLatin1String("wayland")) ||
+                             WindowManagerLacks("_NET_WORKAREA");
+    if (unpublished && area == primary->geometry()) {
         return area.adjusted(0, kUnpublishedPanel, 0, 0);
     }
     return area;
 }
 
 QSize FrameSize(const QWidget* window) {
-    return window->frameGeometry().size() - window->size();
+    const QSize frame = window->frameGeometry().size() - window->size();
+    // weston's window manager for Xwayland frames a window without saying how much, and puts it
+    // where it was asked for when first shown, moving it no more: its frame is counted from the
+    // start, before the first show.
+    if (frame.isNull() && WindowManagerLacks("_NET_FRAME_EXTENTS")) return kUnpublishedFrame;
+    return frame;
 }
 
 void MoveToCentre(QWidget* window, const Desktop& desktop) {

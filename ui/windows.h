@@ -24,12 +24,18 @@ QPoint CentredTopLeft(const QRect& workArea, const QSize& outer);
 // board with Qt's own Wayland frame still fits on a screen 800 pixels high.
 inline constexpr int kUnpublishedPanel = 40;
 
-// The primary screen's work area, the screen less its panels; empty without a screen. On
-// Wayland, which publishes no panels, the screen less kUnpublishedPanel at the top.
+// What a window manager's frame adds to a window where it frames windows without saying how
+// much: a title bar and thin borders, as weston's for Xwayland draws them.
+inline const QSize kUnpublishedFrame(10, 32);
+
+// The primary screen's work area, the screen less its panels; empty without a screen. On Wayland
+// and under a window manager that publishes no work area, the screen less kUnpublishedPanel at
+// the top.
 QRect WorkArea();
 
 // What the window manager's frame (or Qt's own decoration on Wayland) adds to the window's size;
-// nothing until the window manager has framed the window.
+// nothing until the window manager has framed the window; kUnpublishedFrame where the window
+// manager publishes no frame extents and Qt found none.
 QSize FrameSize(const QWidget* window);
 
 // What placing a window reads of the desktop: the work area and the frame around the window.
