@@ -4,8 +4,10 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -172,9 +174,9 @@ TEST_F(BoardMenuTest, FeedServerIsSetFromTheBoardAndKept) {
     MainWindowSettings s = settingsWithoutStartDelay();
     s.feedServer = QUrl(QStringLiteral("http://127.0.0.1:%1").arg(HttpTestServer::closedPort()));
     QStringList answers = {QStringLiteral("ftp://nowhere"), QStringLiteral(CALVORA_SAMPLE_DIR)};
-    QString offered;
+    QStringList offered;
     s.askFeedServer = [&](QWidget*, const QString& current) -> std::optional<QString> {
-        offered = current;
+        offered << current;
         return answers.takeFirst();
     };
     FrmMain w(s);
@@ -188,21 +190,136 @@ TEST_F(BoardMenuTest, FeedServerIsSetFromTheBoardAndKept) {
         "(right click)."))
         << w.statusLine()->toolTip().toStdString();
 
-    // Something that is no feed server changes nothing and says why.
+    // Something that is no feed server is refused with a message, and the question comes again
+    // with the text typed; the board then fills from the answer and keeps it.
     QTest::keyClick(&w, Qt::Key_L, Qt::ControlModifier);
-    EXPECT_EQ(offered, s.feedServer.toString());
     QMessageBox* refused = w.findChild<QMessageBox*>();
     ASSERT_NE(refused, nullptr);
     EXPECT_TRUE(refused->text().contains("'ftp://nowhere' is neither a web address nor a folder"));
-    EXPECT_FALSE(w.isSynchronising());
-
-    QTest::keyClick(&w, Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(offered, QStringList({s.feedServer.toString(), "ftp://nowhere"}));
+    EXPECT_TRUE(answers.isEmpty());
     ASSERT_TRUE(synced.wait(5000));
     EXPECT_TRUE(synced.last().at(0).toBool());
     EXPECT_EQ(w.statusLine()->text(), "");
     EXPECT_EQ(w.timeCell(0)->text(), "11.30");
+    EXPECT_EQ(w.feedServer(), QUrl::fromLocalFile(QStringLiteral(CALVORA_SAMPLE_DIR)));
     const QSettings kept(QSettings::IniFormat, QSettings::UserScope, "Calvora", "calvora");
     EXPECT_EQ(QDir(kept.value("FeedServer").toString()), QDir(QStringLiteral(CALVORA_SAMPLE_DIR)));
+}
+
+// A server that gives no board is not kept: a message says so, and the board goes on with the
+// server it had, in this run and the next.
+TEST_F(BoardMenuTest, FeedServerIsKeptOnlyOnceALoadFromItSucceeded) {
+    QTemporaryDir config;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
+    MainWindowSettings s = settingsWithoutStartDelay();
+    const QUrl before = s.feedServer;
+    const QString refusing = QStringLiteral("127.0.0.1:%1").arg(HttpTestServer::closedPort());
+    s.askFeedServer = [&](QWidget*, const QString&) -> std::optional<QString> { return refusing; };
+    auto w = synchronisedWindow(s);
+    ASSERT_EQ(w->timeCell(0)->text(), "11.30");
+
+    QSignalSpy synced(w.get(), &FrmMain::synchronised);
+    QTest::keyClick(w.get(), Qt::Key_L, Qt::ControlModifier);
+    ASSERT_TRUE(synced.wait(5000));
+    EXPECT_FALSE(synced.last().at(0).toBool());
+    QMessageBox* told = w->findChild<QMessageBox*>();
+    ASSERT_NE(told, nullptr);
+    EXPECT_TRUE(told->text().startsWith("The board could not be loaded from http://" + refusing +
+                                        ", so that feed server is not kept."))
+        << told->text().toStdString();
+    EXPECT_TRUE(told->text().endsWith("The board goes on reading from " + before.toString() + "."))
+        << told->text().toStdString();
+    EXPECT_EQ(w->feedServer(), before);
+    const QSettings kept(QSettings::IniFormat, QSettings::UserScope, "Calvora", "calvora");
+    EXPECT_FALSE(kept.contains("FeedServer"));
+    // The board is as it was, and F5 still reads the old server; a board that has loaded needs
+    // no way to the demo.
+    EXPECT_EQ(w->timeCell(0)->text(), "11.30");
+    EXPECT_EQ(w->firstStartGuide(), nullptr);
+    EXPECT_TRUE(refreshed(*w));
+}
+
+// A first start whose feed server fails shows, beside the trouble text, the way to the demo
+// tournament and to the feed server dialog; a load that succeeds takes it away. A start that
+// loads never shows it.
+TEST_F(BoardMenuTest, AFailedFirstStartLeadsToTheDemoAndTheFeedServer) {
+    QTemporaryDir config;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
+    auto loaded = synchronisedWindow();
+    EXPECT_EQ(loaded->firstStartGuide(), nullptr);
+
+    for (const bool demoInstalled : {false, true}) {
+        SCOPED_TRACE(demoInstalled ? "with the demo installed" : "without a demo");
+        MainWindowSettings s = settingsWithoutStartDelay();
+        s.feedServer =
+            QUrl(QStringLiteral("http://127.0.0.1:%1").arg(HttpTestServer::closedPort()));
+        if (demoInstalled)
+            s.demoTournament = QUrl::fromLocalFile(QStringLiteral(CALVORA_SAMPLE_DIR));
+        int asked = 0;
+        s.askFeedServer = [&](QWidget*, const QString&) -> std::optional<QString> {
+            ++asked;
+            return std::nullopt;
+        };
+        auto w = synchronisedWindow(s);
+        ASSERT_EQ(w->statusLine()->text(), "Trouble in Synchronizing Game Info... ");
+        const FirstStartGuide* guide = w->firstStartGuide();
+        ASSERT_NE(guide, nullptr);
+        EXPECT_TRUE(guide->isVisible());
+        // On the board beside the status line, clear of the instructions below it.
+        EXPECT_EQ(guide->parentWidget(), w->picture());
+        EXPECT_TRUE(guide->geometry().intersects(w->statusLine()->geometry()));
+        EXPECT_FALSE(guide->geometry().intersects(w->instructionText()->geometry()));
+        EXPECT_LE(guide->geometry().right(), 900);
+        ASSERT_NE(guide->feedServerButton(), nullptr);
+        EXPECT_EQ(guide->feedServerButton()->text(), "Feed server...");
+        QTest::mouseClick(guide->feedServerButton(), Qt::LeftButton);
+        EXPECT_EQ(asked, 1);
+        if (!demoInstalled) {
+            EXPECT_EQ(guide->demoButton(), nullptr);
+            continue;
+        }
+        ASSERT_NE(guide->demoButton(), nullptr);
+        EXPECT_EQ(guide->demoButton()->text(), "Demo tournament");
+        QSignalSpy synced(w.get(), &FrmMain::synchronised);
+        QTest::mouseClick(guide->demoButton(), Qt::LeftButton);
+        ASSERT_TRUE(synced.wait(5000));
+        EXPECT_TRUE(synced.last().at(0).toBool());
+        EXPECT_EQ(w->timeCell(0)->text(), "11.30");
+        EXPECT_FALSE(guide->isVisible());
+        EXPECT_EQ(w->feedServer(), s.demoTournament);
+        // The demo is shown, not kept as the server for the next start.
+        const QSettings kept(QSettings::IniFormat, QSettings::UserScope, "Calvora", "calvora");
+        EXPECT_FALSE(kept.contains("FeedServer"));
+    }
+}
+
+// The dialog itself: OK on a text that is no feed server says why over the dialog, which stays
+// open with the text selected; OK on a server closes it with that server.
+TEST_F(BoardMenuTest, FeedServerDialogStaysOpenAfterARefusedText) {
+    FeedServerDialog dialog(nullptr, QStringLiteral("http://127.0.0.1:8080"));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto* edit = dialog.findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), "http://127.0.0.1:8080");
+    edit->setText(QStringLiteral("ftp://nowhere"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_TRUE(dialog.isVisible());
+    auto* message = dialog.findChild<QMessageBox*>();
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(message->text().contains("'ftp://nowhere' is neither a web address nor a folder"));
+    EXPECT_EQ(edit->selectedText(), "");
+    message->accept();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(edit->text(), "ftp://nowhere");
+    EXPECT_EQ(edit->selectedText(), "ftp://nowhere");
+
+    edit->setText(QStringLiteral(CALVORA_SAMPLE_DIR));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.server(), QUrl::fromLocalFile(QStringLiteral(CALVORA_SAMPLE_DIR)));
 }
 
 }  // namespace

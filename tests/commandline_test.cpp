@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "ui/main/startfailure.h"
+
 namespace calvora {
 namespace {
 
@@ -248,6 +250,69 @@ TEST(ChooseRemind, OptionThenConfiguration) {
                               "minutes from 0 to 10080.")
                           .arg(*c.configured));
         }
+    }
+}
+
+// What Qt says on the way to its abort, as Qt 6 words it, and the one line the program ends with.
+TEST(DescribeStartFailure, NamesTheDisplayOnlyWhereTheDisplayFailed) {
+    const QString advice = QStringLiteral(
+        "This application failed to start because no Qt platform plugin could be initialized. "
+        "Reinstalling the application may fix this problem.\n\nAvailable platform plugins are: "
+        "wayland-egl, minimal, offscreen, xcb, vnc, wayland.\n");
+    const QString noWayland = QStringLiteral(
+        "This application failed to start because no Qt platform plugin could be initialized. "
+        "Reinstalling the application may fix this problem.\n\nAvailable platform plugins are: "
+        "minimal, offscreen, xcb.\n");
+    const struct {
+        const char* what;
+        QStringList said;
+        QString x11, wayland, expected;
+    } cases[] = {
+        {"no such plugin",
+         {QStringLiteral("Could not find the Qt platform plugin \"bogus\" in \"\""), advice},
+         ":621",
+         "wayland-0",
+         "calvora: the Qt platform 'bogus' could not be loaded; available: xcb, wayland, "
+         "offscreen, wayland-egl, minimal, vnc"},
+        {"Wayland asked for where Qt's Wayland plugin is missing",
+         {QStringLiteral("Could not find the Qt platform plugin \"wayland\" in \"\""), noWayland},
+         ":0",
+         "wayland-0",
+         "calvora: the Qt platform 'wayland' could not be loaded; available: xcb, offscreen, "
+         "minimal"},
+        {"a plugin found that does not load",
+         {QStringLiteral("Could not load the Qt platform plugin \"vnc\" in \"\" even though it was "
+                         "found."),
+          advice},
+         ":0",
+         "wayland-0",
+         "calvora: the Qt platform 'vnc' could not be loaded; available: xcb, wayland, "
+         "offscreen, wayland-egl, minimal, vnc"},
+        {"no X server at the display",
+         {QStringLiteral("could not connect to display :621"),
+          QStringLiteral("Could not load the Qt platform plugin \"xcb\" in \"\" even though it was "
+                         "found."),
+          advice},
+         ":621",
+         "wayland-0",
+         "calvora: cannot open display :621"},
+        {"no display set",
+         {QStringLiteral("could not connect to display "), advice},
+         "",
+         "wayland-0",
+         "calvora: cannot open display (none is set)"},
+        {"no compositor at the Wayland display",
+         {QStringLiteral("Failed to create wl_display (No such file or directory)"),
+          QStringLiteral("Could not load the Qt platform plugin \"wayland\" in \"\" even though "
+                         "it was found."),
+          advice},
+         ":0",
+         "calvora-test",
+         "calvora: cannot open display calvora-test"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(DescribeStartFailure(c.said, c.x11, c.wayland), c.expected);
     }
 }
 

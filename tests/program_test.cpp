@@ -122,6 +122,16 @@ TEST(Program, StartsAsADesktopStartsIt) {
     const auto [noneSet, saidNone] = run({}, {{"DISPLAY", ""}});
     EXPECT_EQ(noneSet, 1);
     EXPECT_EQ(saidNone, "calvora: cannot open display (none is set)\n");
+    // A platform that cannot be loaded is named as such, the display being fine or not.
+    for (const QString& display : {QStringLiteral(":4321"), QString()}) {
+        const auto [bogus, saidBogus] = run({"-platform", "bogus"}, {{"DISPLAY", display}});
+        EXPECT_EQ(bogus, 1);
+        EXPECT_TRUE(saidBogus.startsWith(
+            "calvora: the Qt platform 'bogus' could not be loaded; available: xcb, "))
+            << saidBogus.toStdString();
+        EXPECT_TRUE(saidBogus.contains(", offscreen")) << saidBogus.toStdString();
+        EXPECT_EQ(saidBogus.count('\n'), 1) << saidBogus.toStdString();
+    }
 
     const auto [demo, saidDemo] =
         run({"-platform", "offscreen", "-reverse", "--style=fusion", "--demo", "--exit-after",

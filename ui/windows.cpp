@@ -14,6 +14,8 @@
 #include <functional>
 #include <utility>
 
+#include "platform/windowmanager.h"
+
 namespace calvora {
 
 namespace {
@@ -35,8 +37,11 @@ bool drawsItsOwnFrame() {
 // it); then lets the user move the window freely.
 class PlaceOnFirstShow : public QObject {
   public:
-    PlaceOnFirstShow(QWidget* window, std::function<void()> place)
-        : QObject(window), m_window(window), m_place(std::move(place)) {}
+    PlaceOnFirstShow(QWidget* window, std::function<void()> place, Desktop desktop)
+        : QObject(window),
+          m_window(window),
+          m_place(std::move(place)),
+          m_desktop(std::move(desktop)) {}
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Show && !m_shown) {
             m_shown = true;
@@ -46,7 +51,8 @@ class PlaceOnFirstShow : public QObject {
             m_giveUp.setSingleShot(true);
             connect(&m_giveUp, &QTimer::timeout, this, [this] { finish(); });
             m_giveUp.start(2000);
-        } else if (event->type() == QEvent::Move && m_placed && FrameSize(m_window) != m_frame) {
+        } else if (event->type() == QEvent::Move && m_placed &&
+                   m_desktop.frame(m_window) != m_frame) {
             place();
         }
         return false;
@@ -56,7 +62,7 @@ class PlaceOnFirstShow : public QObject {
     void place() {
         m_placed = true;
         m_place();
-        m_frame = FrameSize(m_window);
+        m_frame = m_desktop.frame(m_window);
         if (!m_frame.isNull()) finish();
     }
     void finish() {
@@ -66,6 +72,7 @@ class PlaceOnFirstShow : public QObject {
 
     QWidget* m_window;
     std::function<void()> m_place;
+    Desktop m_desktop;
     QTimer m_giveUp;
     bool m_shown = false;
     bool m_placed = false;
@@ -138,22 +145,39 @@ QPoint CentredTopLeft(const QRect& workArea, const QSize& outer) {
 
 QRect WorkArea() {
     const QScreen* primary = QGuiApplication::primaryScreen();
-    return primary ? primary->availableGeometry() : QRect();
+    if (!primary) return QRect();
+    const QRect area = primary->availableGeometry();
+    // Wayland tells a client nothing of the panels, and weston's window manager for Xwayland
+    // publishes no work area: a whole screen there keeps room for a panel along the top, where
+    // weston and GNOME have theirs, since the compositor cannot fit a window taller than its room.
+    const bool unpublished = QGuiApplication::platformName().startsWith(QLatin1String("wayland")) ||
+                             WindowManagerLacks("_NET_WORKAREA");
+    if (unpublished && area == primary->geometry()) {
+        return area.adjusted(0, kUnpublishedPanel, 0, 0);
+    }
+    return area;
 }
 
 QSize FrameSize(const QWidget* window) {
-    return window->frameGeometry().size() - window->size();
+    const QSize frame = window->frameGeometry().size() - window->size();
+    // weston's window manager for Xwayland frames a window without saying how much, and puts it
+    // where it was asked for when first shown, moving it no more: its frame is counted from the
+    // start, before the first show.
+    if (frame.isNull() && WindowManagerLacks("_NET_FRAME_EXTENTS")) return kUnpublishedFrame;
+    return frame;
 }
 
-void MoveToCentre(QWidget* window) {
-    if (const QRect area = WorkArea(); area.isValid()) {
-        window->move(CentredTopLeft(area, window->frameGeometry().size()));
+void MoveToCentre(QWidget* window, const Desktop& desktop) {
+    if (const QRect area = desktop.area(); area.isValid()) {
+        window->move(CentredTopLeft(area, window->size() + desktop.frame(window)));
     }
 }
 
-void PlaceOnPrimaryScreen(QWidget* window, std::function<void()> place) {
+void PlaceOnPrimaryScreen(QWidget* window, std::function<void()> place, const Desktop& desktop) {
     place();
-    if (!window->isVisible()) window->installEventFilter(new PlaceOnFirstShow(window, place));
+    if (!window->isVisible()) {
+        window->installEventFilter(new PlaceOnFirstShow(window, place, desktop));
+    }
 }
 
 void CentreOnPrimaryScreen(QWidget* window) {
@@ -197,6 +221,8 @@ void ShowOver(QWidget* window, QWidget* owner) {
     // managers refuse.
     window->winId();
     window->windowHandle()->setTransientParent(owner ? owner->windowHandle() : nullptr);
+    // Transient alone keeps it out of the task bar only under some window managers.
+    KeepOffTaskbar(window->windowHandle());
     window->show();
     // Right after show, before the first paint: only now does Qt know its frame.
     for (QObject* child : window->children()) {

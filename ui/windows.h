@@ -19,19 +19,44 @@ namespace calvora {
 // top or left edge, so that the title bar can always be reached.
 QPoint CentredTopLeft(const QRect& workArea, const QSize& outer);
 
-// The primary screen's work area, the screen less its panels; empty without a screen.
+// The room kept for a panel where the desktop does not say where its panels are: as high as the
+// usual panels (weston's and GNOME's 32 pixels, xfce's 28), and no higher, so that the whole
+// board with Qt's own Wayland frame still fits on a screen 800 pixels high.
+inline constexpr int kUnpublishedPanel = 40;
+
+// What a window manager's frame adds to a window where it frames windows without saying how
+// much: a title bar and thin borders, as weston's for Xwayland draws them.
+inline const QSize kUnpublishedFrame(10, 32);
+
+// The primary screen's work area, the screen less its panels; empty without a screen. On Wayland
+// and under a window manager that publishes no work area, the screen less kUnpublishedPanel at
+// the top.
 QRect WorkArea();
 
 // What the window manager's frame (or Qt's own decoration on Wayland) adds to the window's size;
-// nothing until the window manager has framed the window.
+// nothing until the window manager has framed the window; kUnpublishedFrame where the window
+// manager publishes no frame extents and Qt found none.
 QSize FrameSize(const QWidget* window);
 
+// What placing a window reads of the desktop: the work area and the frame around the window.
+// Empty members read the real ones (WorkArea, FrameSize); a test puts a desktop of its own here.
+struct Desktop {
+    std::function<QRect()> workArea;
+    std::function<QSize(const QWidget*)> frameSize;
+
+    QRect area() const { return workArea ? workArea() : WorkArea(); }
+    QSize frame(const QWidget* window) const {
+        return frameSize ? frameSize(window) : FrameSize(window);
+    }
+};
+
 // Moves the window so that its outer rectangle stands centred in the work area.
-void MoveToCentre(QWidget* window);
+void MoveToCentre(QWidget* window, const Desktop& desktop = {});
 
 // Places the window with `place` now, and once more right after it is first shown, when the
-// window manager has added its frame.
-void PlaceOnPrimaryScreen(QWidget* window, std::function<void()> place);
+// window manager has added its frame, and again whenever that frame changes until it is known.
+void PlaceOnPrimaryScreen(QWidget* window, std::function<void()> place,
+                          const Desktop& desktop = {});
 
 // Centres the window's outer rectangle in the primary screen's work area, now and after the
 // first show.

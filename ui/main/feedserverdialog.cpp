@@ -1,54 +1,95 @@
 #include "ui/main/feedserverdialog.h"
 
 #include <QDir>
-#include <QInputDialog>
-#include <QMessageBox>
+#include <QLineEdit>
 
 #include "ui/main/commandline.h"
+#include "ui/messages.h"
 
 namespace calvora {
 
 namespace {
 
-std::optional<QString> askInADialog(QWidget* parent, const QString& current) {
-    bool ok = false;
-    const QString typed = QInputDialog::getText(
-        parent, QStringLiteral("Feed server"),
-        QStringLiteral("Where the feeds are read from: an http:// or https:// address, host:port "
-                       "or a folder that holds calvora/calvoramatches.xml."),
-        QLineEdit::Normal, current, &ok);
-    if (!ok) return std::nullopt;
-    return typed;
+// Not modal: the board goes on while the message is up.
+QMessageBox* tell(QWidget* parent, const QString& message) {
+    return ShowMessage(parent, QStringLiteral("Feed server"), message);
 }
 
-// Not modal: the board goes on while the message is up.
-void tell(QWidget* parent, const QString& message) {
-    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Feed server"), message,
-                                QMessageBox::Ok, parent);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setModal(false);
-    box->show();
+QString refusal(const QString& reason) {
+    return QStringLiteral("The feed server %1").arg(reason);
 }
 
 }  // namespace
 
-std::optional<QUrl> ChangeFeedServer(QWidget* parent, const QUrl& current,
-                                     const AskFeedServer& ask) {
-    const QString shown = current.isLocalFile() ? current.toLocalFile() : current.toString();
-    const std::optional<QString> typed = ask ? ask(parent, shown) : askInADialog(parent, shown);
-    if (!typed) return std::nullopt;
-    const auto server = ReadFeedServer(*typed, QDir::currentPath());
-    if (!server) {
-        tell(parent, QStringLiteral("The feed server %1").arg(server.error()));
-        return std::nullopt;
+FeedServerDialog::FeedServerDialog(QWidget* parent, const QString& current) : QInputDialog(parent) {
+    setWindowTitle(QStringLiteral("Feed server"));
+    setLabelText(
+        QStringLiteral("Where the feeds are read from: an http:// or https:// address, host:port "
+                       "or a folder that holds calvora/calvoramatches.xml."));
+    setInputMode(QInputDialog::TextInput);
+    setTextValue(current);
+}
+
+void FeedServerDialog::done(int result) {
+    if (result != QDialog::Accepted) {
+        QInputDialog::done(result);
+        return;
     }
+    const auto server = ReadFeedServer(textValue(), QDir::currentPath());
+    if (server) {
+        m_server = *server;
+        QInputDialog::done(result);
+        return;
+    }
+    // Over the dialog, which stays: back in it, the text is selected to be typed over.
+    QMessageBox* box = tell(this, refusal(server.error()));
+    box->setWindowModality(Qt::WindowModal);
+    connect(box, &QMessageBox::finished, this, [this] {
+        if (auto* edit = findChild<QLineEdit*>()) {
+            edit->setFocus();
+            edit->selectAll();
+        }
+    });
+}
+
+QString ShownFeedServer(const QUrl& server) {
+    return server.isLocalFile() ? server.toLocalFile() : server.toString();
+}
+
+std::optional<QUrl> AskForFeedServer(QWidget* parent, const QUrl& current,
+                                     const AskFeedServer& ask) {
+    if (!ask) {
+        FeedServerDialog dialog(parent, ShownFeedServer(current));
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return dialog.server();
+    }
+    QString shown = ShownFeedServer(current);
+    for (;;) {
+        const std::optional<QString> typed = ask(parent, shown);
+        if (!typed) return std::nullopt;
+        const auto server = ReadFeedServer(*typed, QDir::currentPath());
+        if (server) return *server;
+        tell(parent, refusal(server.error()));
+        shown = *typed;
+    }
+}
+
+void KeepFeedServer(QWidget* parent, const QUrl& server) {
     // Kept as the server itself names it, so that the next start reads it whatever its folder.
-    const QString kept = server->isLocalFile() ? server->toLocalFile() : server->toString();
-    if (!SaveConfiguredFeedServer(kept)) {
+    if (!SaveConfiguredFeedServer(ShownFeedServer(server))) {
         tell(parent, QStringLiteral("The feed server is used now, but it cannot be kept for the "
                                     "next start: the configuration file cannot be written."));
     }
-    return *server;
+}
+
+void TellFeedServerFailed(QWidget* parent, const QUrl& tried, const QString& why,
+                          const QUrl& kept) {
+    QString message =
+        QStringLiteral("The board could not be loaded from %1, so that feed server is not kept.")
+            .arg(ShownFeedServer(tried));
+    if (!why.isEmpty()) message += QStringLiteral("\n\n%1").arg(why);
+    message += QStringLiteral("\n\nThe board goes on reading from %1.").arg(ShownFeedServer(kept));
+    tell(parent, message);
 }
 
 }  // namespace calvora

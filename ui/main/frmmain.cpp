@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <utility>
 
 #include "core/details.h"
 #include "core/followedteam.h"
@@ -104,7 +105,8 @@ FileOutcome FrmMain::load() {
     localOffset = m_settings.offsetAt ? m_settings.offsetAt(std::time(nullptr)) : GetLocalOffset();
 
     // Placed before the first show, when there is no frame yet, and once more after it.
-    PlaceOnPrimaryScreen(this, [this] { placeOnScreen(); });
+    PlaceOnPrimaryScreen(
+        this, [this] { placeOnScreen(); }, m_settings.desktop);
 
     ArtworkOrigin origin = ArtworkOrigin::before(artworkPath(), kArtworkResource);
     // Shown from the file, not the resource: a picture the user put there replaces the board.
@@ -156,33 +158,60 @@ FileOutcome FrmMain::LoadDataIntoFile(short DataName, const QString& FileName) {
 
 void FrmMain::placeOnScreen() {
     // The whole board in the client area, the frame around it, as far as the work area has room;
-    // where it has not, the window keeps inside it and the board scrolls.
+    // where it has not, the window keeps inside it and the board scrolls. Decided again each time
+    // the frame becomes known, which may be before or after the window is first shown.
     const QSize board = m_board->Picture1->size();
-    const QRect area = WorkArea();
-    const QSize room = area.isValid() ? area.size() - FrameSize(this) : board;
-    if (!m_scroll && (room.width() < board.width() || room.height() < board.height())) {
-        scrollBoard();
-    }
+    const QRect area = m_settings.desktop.area();
+    const QSize room = area.isValid() ? area.size() - m_settings.desktop.frame(this) : board;
+    const bool tall = room.height() < board.height();
+    scrollBoard(tall || room.width() < board.width());
     QSize client = board;
     if (m_scroll) {
-        client += QSize(m_scroll->verticalScrollBar()->sizeHint().width(),
-                        m_scroll->horizontalScrollBar()->sizeHint().height());
+        // A bar only where the board is cut: exactly the board's width and a vertical bar where
+        // only its height is, so that no spare horizontal bar moves the board.
+        const int barWidth = m_scroll->verticalScrollBar()->sizeHint().width();
+        const int barHeight = m_scroll->horizontalScrollBar()->sizeHint().height();
+        const bool wide = room.width() < board.width() + (tall ? barWidth : 0);
+        const bool high = tall || room.height() < board.height() + (wide ? barHeight : 0);
+        m_scroll->setHorizontalScrollBarPolicy(wide ? Qt::ScrollBarAlwaysOn
+                                                    : Qt::ScrollBarAlwaysOff);
+        m_scroll->setVerticalScrollBarPolicy(high ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        client += QSize(high ? barWidth : 0, wide ? barHeight : 0);
     }
     setFixedSize(client.boundedTo(room));
-    MoveToCentre(this);
+    if (m_scroll) m_scroll->setGeometry(rect());
+    MoveToCentre(this, m_settings.desktop);
 }
 
-void FrmMain::scrollBoard() {
+void FrmMain::scrollBoard(bool scrolls) {
+    if (scrolls == (m_scroll != nullptr)) return;
+    QWidget* board = m_board->Picture1;
+    if (!scrolls) {
+        // The frame turned out smaller than first thought: the board stands in the window again.
+        disconnect(m_followFocus);
+        m_scroll->takeWidget();
+        board->setParent(this);
+        board->move(0, 0);
+        board->show();
+        delete m_scroll;
+        m_scroll = nullptr;
+        return;
+    }
     // Only here: on a screen with room for the board there is no scroll area at all.
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("boardScroll"));
     m_scroll->setFrameShape(QFrame::NoFrame);
     // The board's keys, not the scroll area's, move between the slots.
     m_scroll->setFocusPolicy(Qt::NoFocus);
-    m_scroll->setWidget(m_board->Picture1);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now && m_board->Picture1->isAncestorOf(now)) m_scroll->ensureWidgetVisible(now);
-    });
+    m_scroll->setWidget(board);
+    m_scroll->setGeometry(rect());
+    // A child added to a window already on the screen stays hidden until shown: the decision
+    // may come after the first show, when the frame is known.
+    m_scroll->show();
+    m_followFocus =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (now && m_board->Picture1->isAncestorOf(now)) m_scroll->ensureWidgetVisible(now);
+        });
 }
 
 void FrmMain::resizeEvent(QResizeEvent* event) {
@@ -198,17 +227,31 @@ void FrmMain::SyncGameInfo() {
 
 void FrmMain::changeFeedServer() {
     const std::optional<QUrl> server =
-        ChangeFeedServer(this, m_settings.feedServer, m_settings.askFeedServer);
-    if (!server) return;
-    m_settings.feedServer = *server;
-    // A points table opened from now on reads the new server too.
-    if (m_form2) m_form2->close();
+        AskForFeedServer(this, m_settings.feedServer, m_settings.askFeedServer);
+    if (server) tryFeedServer(*server, true);
+}
+
+void FrmMain::tryFeedServer(const QUrl& server, bool keep) {
+    m_triedServer = server;
+    m_keepTriedServer = keep;
     // Started afresh, not joined: a load under way is from the old server.
     Timer1.stop();
-    m_feed->start(FeedAddress(m_settings.feedServer, kMatchesFeedPath));
+    m_feed->start(FeedAddress(server, kMatchesFeedPath));
 }
 
 void FrmMain::onMatchesLoaded(bool ok) {
+    if (m_triedServer) {
+        const QUrl tried = *std::exchange(m_triedServer, std::nullopt);
+        if (ok) {
+            m_settings.feedServer = tried;
+            if (m_keepTriedServer) KeepFeedServer(this, tried);
+            // A points table opened from now on reads the new server too.
+            if (m_form2) m_form2->close();
+        } else {
+            TellFeedServerFailed(this, tried, QString::fromStdString(m_feed->outcome().message()),
+                                 m_settings.feedServer);
+        }
+    }
     // A failed or unchanged refresh leaves the board as it is.
     if (ok && !m_feed->wasUnchanged()) {
         matchDoc = m_feed->takeDocument();
@@ -237,6 +280,7 @@ void FrmMain::onMatchesLoaded(bool ok) {
     if (ok && !m_teamNotice.isEmpty()) {
         m_board->lblBr->setToolTip(m_teamNotice);
     }
+    showFirstStartGuide(!ok);
     if (!ok) {
         QLabel* status = m_board->lblBr;
         status->setToolTip(status->toolTip() +
@@ -244,6 +288,24 @@ void FrmMain::onMatchesLoaded(bool ok) {
                                           "Feed server... in the board's menu (right click)."));
     }
     emit synchronised(ok);
+}
+
+void FrmMain::showFirstStartGuide(bool failed) {
+    m_everLoaded = m_everLoaded || !failed;
+    // Once the board has loaded, a later failure keeps it and needs no guide.
+    if (m_everLoaded || !failed) {
+        if (m_guide) m_guide->hide();
+        return;
+    }
+    if (!m_guide) {
+        FirstStartGuide::Actions actions;
+        if (!m_settings.demoTournament.isEmpty()) {
+            actions.showDemo = [this] { tryFeedServer(m_settings.demoTournament, false); };
+        }
+        actions.chooseFeedServer = [this] { changeFeedServer(); };
+        m_guide = new FirstStartGuide(m_board->Picture1, std::move(actions));
+    }
+    m_guide->show();
 }
 
 std::array<bool, kSlotCount> FrmMain::markFollowedTeam() {

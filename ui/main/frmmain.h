@@ -23,10 +23,12 @@
 #include "ui/main/printedboard.h"
 #include "ui/main/calendarsave.h"
 #include "ui/main/feedserverdialog.h"
+#include "ui/main/firststartguide.h"
 #include "ui/main/resultnotices.h"
 #include "ui/main/teamframes.h"
 #include "ui/points/form2.h"
 #include "ui/statusfeed.h"
+#include "ui/windows.h"
 
 class QLabel;
 class QScrollArea;
@@ -35,6 +37,7 @@ namespace calvora {
 
 struct MainWindowSettings {
     QUrl feedServer;                  // http(s), or a file URL of a folder holding calvora/*.xml
+    QUrl demoTournament;              // the bundled demo's folder, offered when nothing loads
     QString programDirectory;         // where the artwork file is kept
     QString homePage;                 // the maker's page, opened from the credit line
     std::optional<qreal> logicalDpi;  // the screen's when not set
@@ -51,6 +54,7 @@ struct MainWindowSettings {
     std::optional<int> remindMinutes;       // a saved calendar's alarm before each kick-off
     ChooseCalendarFile chooseCalendarFile;  // Save calendar asks here; empty: the save dialog
     AskFeedServer askFeedServer;            // Feed server asks here; empty: a dialog
+    Desktop desktop;                        // the work area and the frame; empty: the real ones
 };
 
 // The main window: the board with its 64 match slots over the artwork. It starts up, keeps the
@@ -78,6 +82,8 @@ class FrmMain : public QWidget {
     void SyncGameInfo();
 
     QString artworkPath() const;
+    // Where the feeds are read from: changed only by a load from a new server that succeeded.
+    const QUrl& feedServer() const { return m_settings.feedServer; }
     const std::string& offsetText() const { return localOffset; }
     const MatchTable& matches() const { return matchNodes; }
     // Why the last filling of the board stopped, if it did.
@@ -110,6 +116,8 @@ class FrmMain : public QWidget {
     // The result notifications; null unless asked for.
     const ResultNotices* resultNotices() const { return m_notices; }
     const BoardMenu* boardMenu() const { return m_menu; }
+    // The way to the demo and to Feed server... while nothing has loaded; null or hidden else.
+    const FirstStartGuide* firstStartGuide() const { return m_guide; }
 
   signals:
     void matchDetailsRequested(int slot);
@@ -125,9 +133,15 @@ class FrmMain : public QWidget {
 
   private:
     void placeOnScreen();
-    void scrollBoard();
+    void scrollBoard(bool scrolls);
     void onMatchesLoaded(bool ok);
     void changeFeedServer();
+    // Loads the board from `server`, which becomes the feed server once that load succeeds (kept
+    // for the next start when `keep`); else a message says so and the old one stays.
+    void tryFeedServer(const QUrl& server, bool keep);
+    // Shows the way to the demo and the feed server dialog after a failed load while nothing has
+    // loaded in this run; hides it once a load has succeeded.
+    void showFirstStartGuide(bool failed);
     void showDetailsOf(int slot);
     KickoffOffsets kickoffOffsets() const;
     std::array<bool, kSlotCount> markFollowedTeam();
@@ -135,7 +149,8 @@ class FrmMain : public QWidget {
     MainWindowSettings m_settings;
     std::unique_ptr<BoardWidgets> m_board;
     BoardNavigation* m_navigation = nullptr;
-    QScrollArea* m_scroll = nullptr;  // only where the screen is too small for the board
+    QScrollArea* m_scroll = nullptr;        // only where the screen is too small for the board
+    QMetaObject::Connection m_followFocus;  // keeps the focused stop in view while it scrolls
     PrintedBoard m_printed;
     QTimer Timer1;
     QTimer m_refreshTimer;
@@ -151,10 +166,14 @@ class FrmMain : public QWidget {
     QString m_teamNotice;        // why no slot is marked, while the feed lacks the team
     ResultNotices* m_notices = nullptr;
     BoardMenu* m_menu = nullptr;
+    FirstStartGuide* m_guide = nullptr;
+    bool m_everLoaded = false;  // a synchronisation of this run has loaded the feed
 
     QPointer<Form1> m_form1;
     QPointer<Form2> m_form2;
-    int m_detailsSlot = -1;  // the slot the details window shows
+    int m_detailsSlot = -1;             // the slot the details window shows
+    std::optional<QUrl> m_triedServer;  // a new feed server while its first load runs
+    bool m_keepTriedServer = false;
 };
 
 }  // namespace calvora

@@ -13,6 +13,7 @@
 #include "ui/main/calendarcommand.h"
 #include "ui/main/commandline.h"
 #include "ui/main/frmmain.h"
+#include "ui/main/startfailure.h"
 
 namespace {
 
@@ -31,10 +32,12 @@ bool withoutWindow(int argc, char** argv) {
     return false;
 }
 
-// Qt ends a program that can open no display with an abort and a page of advice; this one ends
-// with a line and exit code 1. What Qt says while the application object is made is held back
-// until it is made, so that no display means just that line.
-QString g_display;
+// Qt ends a program that can open no display, or that lacks the platform plugin asked for, with
+// an abort and a page of advice; this one ends with a line that names which, and exit code 1.
+// What Qt says while the application object is made is held back until it is made, so that the
+// failure is just that line.
+QString g_x11Display;
+QString g_waylandDisplay;
 struct HeldMessage {
     QtMsgType type;
     QByteArray category;
@@ -44,23 +47,25 @@ std::vector<HeldMessage> g_held;
 
 void holdOrEnd(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type == QtFatalMsg) {
-        std::fprintf(stderr, "calvora: cannot open display %s\n",
-                     g_display.isEmpty() ? "(none is set)" : qPrintable(g_display));
+        QStringList said;
+        for (const HeldMessage& held : g_held) said << held.text;
+        said << message;
+        std::fprintf(
+            stderr, "%s\n",
+            qPrintable(calvora::DescribeStartFailure(said, g_x11Display, g_waylandDisplay)));
         std::fflush(stderr);
         std::_Exit(1);
     }
     g_held.push_back({type, context.category ? context.category : "", message});
 }
 
-// The display the platform will try: -display, else WAYLAND_DISPLAY or DISPLAY.
-QString displayName(const QStringList& arguments) {
+// The display X11 will try: -display, else DISPLAY.
+QString x11DisplayName(const QStringList& arguments) {
     for (qsizetype i = 1; i + 1 < arguments.size(); ++i) {
         if (arguments[i] == QLatin1String("-display") || arguments[i] == QLatin1String("--display"))
             return arguments[i + 1];
     }
-    const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
-    const QString x11 = qEnvironmentVariable("DISPLAY");
-    return x11.isEmpty() ? wayland : x11;
+    return qEnvironmentVariable("DISPLAY");
 }
 
 std::optional<QString> environmentValue(const char* name) {
@@ -126,7 +131,9 @@ int main(int argc, char** argv) {
 
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-    g_display = displayName(arguments);
+    g_x11Display = x11DisplayName(arguments);
+    // Qt's Wayland platform, like every Wayland client, tries wayland-0 when none is named.
+    g_waylandDisplay = qEnvironmentVariable("WAYLAND_DISPLAY", QStringLiteral("wayland-0"));
     const QtMessageHandler qtHandler = qInstallMessageHandler(holdOrEnd);
     QApplication app(argc, argv);
     qInstallMessageHandler(qtHandler);
@@ -145,6 +152,8 @@ int main(int argc, char** argv) {
 
     calvora::MainWindowSettings settings;
     settings.feedServer = command.feedServer;
+    const QString demo = calvora::DemoTournamentFolder(QCoreApplication::applicationDirPath());
+    if (!demo.isEmpty()) settings.demoTournament = QUrl::fromLocalFile(demo);
     settings.programDirectory = calvora::ProgramFilesFolder(
         QCoreApplication::applicationDirPath(),
         QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
