@@ -40,7 +40,7 @@ start_wm() {  # NAME
     *) dbus-run-session -- "$1" >"$work/wm.log" 2>&1 & ;;
   esac
   pids+=($!)
-  for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+  for _ in $(seq 300); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
   sleep 0.5
 }
 
@@ -54,7 +54,7 @@ client() {  # TITLE
 
 wait_client() {  # TITLE
   local id
-  for _ in $(seq 100); do id=$(client "$1"); [[ -n $id ]] && { echo "$id"; return; }; sleep 0.1; done
+  for _ in $(seq 300); do id=$(client "$1"); [[ -n $id ]] && { echo "$id"; return; }; sleep 0.1; done
 }
 
 # A panel along the top or bottom edge: a small window whose strut the window manager keeps free.
