@@ -8,6 +8,8 @@
 #include "core/calendar.h"
 #include "core/kickoff.h"
 #include "core/matchrules.h"
+#include "core/numbertext.h"
+#include "core/records.h"
 #include "core/teamname.h"
 
 namespace calvora {
@@ -39,6 +41,18 @@ void printTeams(int slot, SlotPrint& s) {
 }
 
 }  // namespace
+
+MatchTable FileMatches(const FeedDocument& matchDoc) {
+    MatchTable table;
+    table.reset(kSlotCount);
+    for (const FeedRecord& record : matchDoc.matches()) {
+        const MatchFields fields = RecordChildren<MatchFields>(record).fields();
+        const std::optional<std::int64_t> number = ReadNumber(fields.number, kMatchNumber);
+        if (!number || *number < 1 || *number > kSlotCount || table.has(*number)) continue;
+        table.store(static_cast<std::size_t>(*number), fields);
+    }
+    return table;
+}
 
 const BoardPrint& ProgramArtworkPrint() {
     static const BoardPrint print = [] {

@@ -23,6 +23,11 @@ struct BoardPrint {
     std::array<SlotPrint, kSlotCount> rows;
 };
 
+// Every match element of the feed filed under its number, 1 to 64, for what reads a feed without
+// filling a board (the artwork tool); a number outside that range, one that does not read or a
+// repeated one is left out.
+MatchTable FileMatches(const FeedDocument& matchDoc);
+
 // What the program's own artwork prints: the demo tournament it was drawn from.
 const BoardPrint& ProgramArtworkPrint();
 

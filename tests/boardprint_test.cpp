@@ -13,13 +13,7 @@ namespace {
 MatchTable tableOf(const std::string& feed) {
     FeedDocument doc;
     EXPECT_TRUE(doc.parse(feed));
-    MatchTable table;
-    table.reset(kSlotCount);
-    for (const FeedRecord& r : doc.matches()) {
-        const MatchFields fields = RecordChildren<MatchFields>(r).fields();
-        table.store(std::stoul(fields.number), fields);
-    }
-    return table;
+    return FileMatches(doc);
 }
 
 MatchTable sampleTable() {
@@ -28,6 +22,23 @@ MatchTable sampleTable() {
 
 bool samePlace(const Rect& a, const Rect& b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+TEST(FileMatches, EachNumberOfTheBoardOnce) {
+    const auto match = [](const char* number, const char* team1) {
+        return std::string("<match><number>") + number + "</number><team1>" + team1 +
+               "</team1></match>";
+    };
+    const MatchTable table = tableOf("<tournament><matches>" + match("1", "First") +
+                                     match("1", "Again") + match("0", "Zero") +
+                                     match("65", "Past") + match("x", "Word") +
+                                     match("64", "Final") + "</matches></tournament>");
+    ASSERT_EQ(static_cast<std::size_t>(kSlotCount), table.size());
+    EXPECT_EQ("First", table.at(1)->team1);
+    EXPECT_EQ("Final", table.at(64)->team1);
+    int filed = 0;
+    for (int number = 1; number <= kSlotCount; ++number) filed += table.has(number);
+    EXPECT_EQ(2, filed);
 }
 
 // The program knows what its own artwork prints without reading the demo feed at start: that

@@ -5,7 +5,6 @@
 
 #include "core/boardlayout.h"
 #include "core/boardprint.h"
-#include "core/records.h"
 #include "core/teamname.h"
 #include "platform/programfiles.h"
 #include "tests/artworktool.h"
@@ -179,12 +178,7 @@ TEST_F(BracketTest, AnotherTournamentShowsWhatTheToolDrawsForIt) {
 
     FeedDocument doc;
     ASSERT_TRUE(doc.parse(feed));
-    MatchTable table;
-    table.reset(kSlotCount);
-    for (const FeedRecord& r : doc.matches()) {
-        const MatchFields f = RecordChildren<MatchFields>(r).fields();
-        table.store(std::stoul(f.number), f);
-    }
+    const MatchTable table = FileMatches(doc);
     const BoardPrint print = PrintBoard(table, ProgramArtworkPrint(), Placeholders::FromPicture);
     const std::vector<Rect> places = ChangedPlaces(ProgramArtworkPrint(), print);
     // Both names of the 48 group slots, one of match 49, the final's three and the titles.
@@ -254,7 +248,9 @@ TEST(FinalNames, WholeAndInsideTheirPlaces) {
             (side == 0 ? print.rows[63].team1 : print.rows[63].team2) = c.name;
             const QImage drawn = DrawBoard(print, 1);
             const std::vector<QPoint> ink = differing(empty, drawn);
-            if (c.whole) ASSERT_FALSE(ink.empty());
+            if (c.whole) {
+                ASSERT_FALSE(ink.empty());
+            }
             for (const QPoint& p : ink) {
                 ASSERT_TRUE(side == 0 ? within(p, {places.first, kFinalFirstNameLine})
                                       : within(p, {places.second}))

@@ -13,31 +13,23 @@
 
 #include "core/boardprint.h"
 #include "core/feeddocument.h"
-#include "core/records.h"
 #include "ui/boarddrawing.h"
 
 using namespace calvora;
 
 namespace {
 
-// Every match of the feed filed under its number; a number outside 1 to 64 is not filed.
-MatchTable readMatches(const QString& path, int& count) {
-    MatchTable table;
-    table.reset(kSlotCount);
-    count = 0;
+// The feed's matches; none when it cannot be read.
+MatchTable readMatches(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return table;
-    const QByteArray bytes = file.readAll();
     FeedDocument doc;
-    if (!doc.parse(std::string_view(bytes.constData(), bytes.size()))) return table;
-    for (const FeedRecord& r : doc.matches()) {
-        const MatchFields fields = RecordChildren<MatchFields>(r).fields();
-        const int number = QString::fromStdString(fields.number).toInt();
-        if (number < 1 || number > kSlotCount || table.has(number)) continue;
-        table.store(number, fields);
-        ++count;
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = file.readAll();
+        if (doc.parse(std::string_view(bytes.constData(), bytes.size()))) return FileMatches(doc);
     }
-    return table;
+    MatchTable none;
+    none.reset(kSlotCount);
+    return none;
 }
 
 // Rows of three-byte pixels, top row first, nothing else: what the windows show without any
@@ -65,8 +57,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s MATCHES_FEED OUTPUT_DIR\n", argv[0]);
         return 2;
     }
+    const MatchTable matches = readMatches(QString::fromLocal8Bit(argv[1]));
     int count = 0;
-    const MatchTable matches = readMatches(QString::fromLocal8Bit(argv[1]), count);
+    for (int number = 1; number <= kSlotCount; ++number) count += matches.has(number);
     if (count != kSlotCount) {
         std::fprintf(stderr, "%s: expected 64 matches\n", argv[1]);
         return 1;
