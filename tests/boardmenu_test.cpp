@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QApplication>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -273,6 +274,13 @@ TEST_F(BoardMenuTest, AFailedFirstStartLeadsToTheDemoAndTheFeedServer) {
         EXPECT_LE(guide->geometry().right(), 900);
         ASSERT_NE(guide->feedServerButton(), nullptr);
         EXPECT_EQ(guide->feedServerButton()->text(), "Feed server...");
+        // The window, activated with the guide on it, gives it no focus: the keyboard's first
+        // Tab still lands on the board's first stop.
+        w->activateWindow();
+        QTest::qWait(50);
+        EXPECT_FALSE(guide->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(w.get(), Qt::Key_Tab);
+        EXPECT_TRUE(w->timeCell(0)->hasFocus());
         QTest::mouseClick(guide->feedServerButton(), Qt::LeftButton);
         EXPECT_EQ(asked, 1);
         if (!demoInstalled) {

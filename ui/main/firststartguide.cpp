@@ -22,6 +22,10 @@ FirstStartGuide::FirstStartGuide(QWidget* board, Actions actions) : QWidget(boar
     m_feedServer->setToolTip(QStringLiteral("Choose the server the feeds are read from (Ctrl+L)"));
     connect(m_feedServer, &QPushButton::clicked, this, std::move(actions.chooseFeedServer));
     row->addWidget(m_feedServer);
+    // Not keyboard stops: shown on a failed start, they would take the focus as the window is
+    // activated, ahead of the board's first stop. The keyboard has both in the board's menu and
+    // Ctrl+L, which the status line's tooltip names.
+    for (QPushButton* button : findChildren<QPushButton*>()) button->setFocusPolicy(Qt::NoFocus);
     // Right of the trouble text, in the same band of the board and clear of the ball on the right.
     adjustSize();
     move(kStatusLine.x + kStatusLine.width - 25,
