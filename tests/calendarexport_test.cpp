@@ -8,6 +8,7 @@
 #include <regex>
 #include <set>
 
+#include "core/feedspans.h"
 #include "core/teamname.h"
 #include "tests/support/icalendartext.h"
 
@@ -20,30 +21,10 @@ struct Match {
                 notes = "";
 };
 
-std::string escapeXml(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '&':
-                out += "&amp;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
 std::string element(const char* name, const std::string& text) {
     // "-" leaves the element out.
     if (text == "-") return "";
-    return std::string("<") + name + ">" + escapeXml(text) + "</" + name + ">";
+    return std::string("<") + name + ">" + EscapeXmlText(text) + "</" + name + ">";
 }
 
 std::string feed(const std::vector<Match>& matches) {
