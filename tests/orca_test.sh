@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Runs the viewer under the Orca screen reader, as a blind user would, and records what Orca
 # speaks: Tab onto the board, Return for the details, the arrow keys there, Escape, then the
-# points table and its arrow keys. Everything runs on a display, a session bus and an
-# accessibility bus of its own; Orca writes what it speaks to its debug file.
+# points table and its arrow keys. Everything runs on a display, a session bus, an
+# accessibility bus and a home of its own, and Orca is started without --replace: a screen
+# reader the test did not start, the user's own or a second run's, is never touched. Orca writes
+# what it speaks to its debug file; each step waits for what it must hear, not a fixed time.
 # Usage: orca_test.sh PROGRAM_DIR SAMPLE_DIR RECORD
 #   PROGRAM_DIR holds calvora and its modules; RECORD receives what Orca spoke.
 # Exits 77 (skipped) with a message when Orca or a tool it needs is not installed.
@@ -11,8 +13,9 @@ set -euo pipefail
 program_dir=$1
 sample_dir=$2
 record=$3
+here=$(cd "$(dirname "$0")" && pwd)
 
-for tool in orca Xvfb openbox xdotool dbus-run-session; do
+for tool in orca Xvfb openbox xdotool dbus-run-session dbus-send script; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIPPED: $tool is not installed; scripts/install-deps --screen-reader installs it."
     exit 77
@@ -47,37 +50,57 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Polls until the command succeeds, for at most SECONDS: on a loaded machine everything here
+# may take many times its usual time, so nothing waits a fixed while.
+wait_until() {
+  local seconds=$1
+  shift
+  local end=$((SECONDS + seconds))
+  until "$@"; do
+    ((SECONDS < end)) || return 1
+    sleep 0.2
+  done
+}
+
 # A free display: Xvfb picks the number and writes it to the descriptor.
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 pids+=($!)
-for _ in $(seq 50); do
-  [[ -s $work/display ]] && break
-  sleep 0.1
-done
+if ! wait_until 60 test -s "$work/display"; then
+  echo "Xvfb did not start" >&2
+  exit 1
+fi
 export DISPLAY=":$(head -n1 "$work/display")"
+# Everything below keeps its settings and caches here, never in the user's home; settings that
+# would go through dconf stay in memory.
+export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config
+export XDG_CACHE_HOME=$work/cache XDG_DATA_HOME=$work/data GSETTINGS_BACKEND=memory
+mkdir -p "$HOME" && mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 pids+=($!)
-
-export XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache
-export XDG_DATA_HOME=$work/data
-mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+# The accessibility bus of this session; Orca and the viewer find it through the session bus.
 "$launcher" --launch-immediately >"$work/atspi.log" 2>&1 &
 pids+=($!)
-sleep 1
+# Asked whether the name is taken, not the bus itself: a call would start a second launcher.
+has_a11y_bus() {
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
+    org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q "boolean true"
+}
+if ! wait_until 60 has_a11y_bus; then
+  echo "The accessibility bus did not start" >&2
+  exit 1
+fi
 
-# Without a sound device speech-dispatcher ends at once, and Orca waits for it; with speech off
-# Orca still writes every utterance to its debug file, which is what this records. The debug
-# file is Orca's terminal, which Python writes a line at a time, so that each key's speech is
-# there before the next key.
+# Orca through its own command less the parts that end or refuse other Orcas (see
+# support/orca_private.py): never --replace. Without a sound device speech-dispatcher ends at
+# once, and Orca waits for it; with speech off Orca still writes every utterance to its debug
+# file, which is what this records. The debug file is Orca's terminal, which Python writes a
+# line at a time, so that each key's speech is there as soon as it is spoken.
 mkdir -p "$work/orca-prefs"
-script -qfec "orca --replace --disable speech --disable braille -u '$work/orca-prefs' \
-  --debug-file /dev/tty" "$work/orca.debug" >/dev/null 2>&1 </dev/null &
+script -qfec "/usr/bin/python3 '$here/support/orca_private.py' --disable speech \
+  --disable braille -u '$work/orca-prefs' --debug-file /dev/tty" "$work/orca.debug" \
+  >/dev/null 2>&1 </dev/null &
 pids+=($!)
-for _ in $(seq 150); do
-  grep -q "ORCA: Initialized" "$work/orca.debug" 2>/dev/null && break
-  sleep 0.2
-done
-if ! grep -q "ORCA: Initialized" "$work/orca.debug" 2>/dev/null; then
+if ! wait_until 120 grep -q "ORCA: Initialized" "$work/orca.debug"; then
   echo "Orca did not start; the end of its debug file:" >&2
   tail -n 20 "$work/orca.debug" >&2
   exit 1
@@ -90,12 +113,10 @@ cp "$program_dir/calvora" "$program_dir/libcalvora_http.so" "$program_dir/libcal
   exec env TZ=Europe/London QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 ./calvora --feed-server "$sample_dir") \
   >"$work/calvora.log" 2>&1 &
 pids+=($!)
-# The board has the keyboard, as after a click on its window.
-xdotool search --sync --name '^Calvora$' windowactivate --sync >/dev/null 2>&1 || true
-sleep 3
 
 : >"$record"
-# What Orca spoke, from its debug file on: one utterance a line, line breaks in it as " / ".
+# What Orca spoke, from line FROM of its debug file on: one utterance a line, line breaks in
+# it as " / ".
 spoken_since() {
   tail -n "+$1" "$work/orca.debug" | tr -d '\r' | /usr/bin/python3 -c '
 import re, sys
@@ -116,76 +137,84 @@ while i < len(lines):
     print("    " + text.replace("\n", " / "))
 '
 }
+said_since() { spoken_since "$1" | grep -F -- "$2" >/dev/null; }
+speech_count() { grep -c "SPEECH OUTPUT" "$work/orca.debug" || true; }
 
-# Presses the keys, waits (SETTLE seconds, 2.5 unless given), and writes what Orca spoke
-# meanwhile under the step's number and title.
+# Waits until Orca has said nothing new for a while (at most a minute): the end of one key's
+# speech, before the next key.
+settle() {
+  local last now quiet=0 end=$((SECONDS + 60))
+  last=$(speech_count)
+  while ((quiet < 8 && SECONDS < end)); do
+    sleep 0.25
+    now=$(speech_count)
+    if [[ $now == "$last" ]]; then quiet=$((quiet + 1)); else quiet=0 last=$now; fi
+  done
+}
+
+# The board has the keyboard, as after a click on its window; Orca says so ("Calvora frame").
+# Asked again while Orca has not heard it, which under load may take more than one try.
+start=$(($(wc -l <"$work/orca.debug") + 1))
+activated=false
+for _ in $(seq 12); do
+  xdotool search --sync --name '^Calvora$' windowactivate --sync >/dev/null 2>&1 || true
+  if wait_until 10 said_since "$start" "Calvora frame"; then
+    activated=true
+    break
+  fi
+done
+$activated || echo "Orca did not hear the board's window become active" >&2
+settle
+
+# step TITLE KEYS... [-- PHRASE...]: presses the keys, waits until Orca has said every phrase
+# (at most 90 seconds each) and then until it is quiet, and writes what Orca spoke meanwhile
+# under the step's number and title. A phrase not heard is a failure, counted at the end.
 steps=0
+failures=0
 step() {
-  local title=$1
+  local title=$1 keys=() phrases=() phrase before
   shift
-  local before
-  before=$(wc -l <"$work/orca.debug")
-  xdotool key --delay 300 "$@"
-  sleep "${SETTLE:-2.5}"
+  while (($# > 0)) && [[ $1 != -- ]]; do keys+=("$1"); shift; done
+  (($# > 0)) && shift
+  phrases=("$@")
+  before=$(($(wc -l <"$work/orca.debug") + 1))
+  xdotool key --delay 300 "${keys[@]}"
   steps=$((steps + 1))
+  for phrase in "${phrases[@]}"; do
+    if ! wait_until 90 said_since "$before" "$phrase"; then
+      echo "FAILED: step $steps ($title) did not say: $phrase"
+      failures=$((failures + 1))
+    fi
+  done
+  settle
   {
     echo "## $steps. $title"
-    spoken_since "$((before + 1))"
+    spoken_since "$before"
     echo
   } >>"$record"
 }
 
-step "Tab" Tab
-step "Tab" Tab
-step "Return on match 2" Return
-step "Down" Down
-step "Down" Down
-step "Escape" Escape
-step "Shift+Tab twice, to the Points Table button" shift+Tab shift+Tab
-# The standings come after the window's build delay and the feed's load, later still under the
-# sanitizers: what Orca says of them belongs to this step.
-SETTLE=6 step "Return on it" Return
-step "Right" Right
-step "End" End
-step "Where am I (keypad Enter)" KP_Enter
-step "Down" Down
-step "Down three times, into the next group" Down Down Down
-step "Escape" Escape
+step "Tab" Tab -- "Match 1, Valdoria 0, Kestrel Isles 1, 11-06 12.30 push button"
+step "Tab" Tab -- "Match 2, Marovia 0, Ostrenia 0, 11-06 15.00 push button"
+step "Return on match 2" Return -- \
+  "Match Number : 2 dialog Match Number : 2 / Venue :Kingsmead Stadium, Aldrecht / Date/Time : 11-06-2027 - 15.00 / Marovia vs Ostrenia [0 - 0]" \
+  "read only text"
+step "Down" Down -- "Venue :Kingsmead Stadium, Aldrecht"
+step "Down" Down -- "Date/Time : 11-06-2027 - 15.00"
+step "Escape" Escape -- "Calvora frame"
+step "Shift+Tab twice, to the Points Table button" shift+Tab shift+Tab -- "Points Table push button"
+# The standings come after the window's build delay and the feed's load.
+step "Return on it" Return -- "Points Table dialog" "Group A" "table with 4 rows 8 columns" \
+  "Valdoria"
+step "Right" Right -- "Played column header 3"
+step "End" End -- "Points column header 6"
+step "Where am I (keypad Enter)" KP_Enter -- "Points." "Valdoria." "6." "column 8 of 8 row 1 of 4"
+step "Down" Down -- "Kestrel Isles"
+step "Down three times, into the next group" Down Down Down -- "Group B"
+step "Escape" Escape -- "Calvora frame"
 cp "$work/orca.debug" "$record.debug"
 cat "$record"
-
-# What must have been said, step by step.
-failures=0
-expect() {
-  local number=$1 phrase=$2
-  if ! awk -v n="## $number. " 'index($0, "## ") == 1 { on = index($0, n) == 1 } on' "$record" |
-    grep -qF -- "$phrase"; then
-    echo "FAILED: step $number did not say: $phrase"
-    failures=$((failures + 1))
-  fi
-}
-expect 1 "Match 1, Valdoria 0, Kestrel Isles 1, 11-06 12.30 push button"
-expect 2 "Match 2, Marovia 0, Ostrenia 0, 11-06 15.00 push button"
-expect 3 "Match Number : 2 dialog Match Number : 2 / Venue :Kingsmead Stadium, Aldrecht / Date/Time : 11-06-2027 - 15.00 / Marovia vs Ostrenia [0 - 0]"
-expect 3 "read only text"
-expect 4 "Venue :Kingsmead Stadium, Aldrecht"
-expect 5 "Date/Time : 11-06-2027 - 15.00"
-expect 6 "Calvora frame"
-expect 7 "Points Table push button"
-expect 8 "Points Table dialog"
-expect 8 "Group A"
-expect 8 "table with 4 rows 8 columns"
-expect 8 "Valdoria"
-expect 9 "Played column header 3"
-expect 10 "Points column header 6"
-expect 11 "Points."
-expect 11 "Valdoria."
-expect 11 "6."
-expect 11 "column 8 of 8 row 1 of 4"
-expect 12 "Kestrel Isles"
-expect 13 "Group B"
-expect 14 "Calvora frame"
 if ((failures > 0)); then
-  echo "Orca's debug file: $record.debug"
+  echo "$failures phrases were not heard. Orca's debug file: $record.debug"
   exit 1
 fi
