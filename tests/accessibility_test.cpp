@@ -60,11 +60,13 @@ TEST_F(AccessibilityTest, KnockoutSlotsSayTheirPlaceholdersInWordsAndTheBoardSta
     auto w = synchronisedWindow();
     const auto when = [&w](int k) { return w->dateCell(k)->text() + " " + w->timeCell(k)->text(); };
     EXPECT_EQ(of(w->timeCell(48))->text(QAccessible::Name),
-              "Match 49, group A winner, group B runner-up, not played yet, " + when(48));
+              "Round of 16, match 49, group A winner, group B runner-up, not played yet, " + when(48));
     EXPECT_EQ(of(w->timeCell(56))->text(QAccessible::Name),
-              "Match 57, winner of match 49, winner of match 50, not played yet, " + when(56));
+              "Quarter-final, match 57, winner of match 49, winner of match 50, not played yet, " + when(56));
     EXPECT_EQ(of(w->timeCell(62))->text(QAccessible::Name),
-              "Match 63, loser of match 61, loser of match 62, not played yet, " + when(62));
+              "Third place, match 63, loser of match 61, loser of match 62, not played yet, " + when(62));
+    EXPECT_EQ(of(w->timeCell(63))->text(QAccessible::Name),
+              "Final, match 64, winner of match 61, winner of match 62, not played yet, " + when(63));
     // What the board shows is unchanged: a time in the time cell, nothing in unplayed scores.
     EXPECT_EQ(w->timeCell(48)->text(), w->timeCell(48)->text().left(5));
     EXPECT_EQ(w->firstScoreBox(48)->text(), "");
@@ -82,13 +84,18 @@ TEST_F(AccessibilityTest, DetailsHaveTheFocusAndAreReadWholeThenLineByLine) {
     QAccessibleInterface* window = of(details);
     EXPECT_EQ(window->role(), QAccessible::Dialog);
     EXPECT_EQ(window->text(QAccessible::Name), "Match Number : 2");
-    // Said as the dialog opens: the whole text, without the blank lines.
-    const QString shownText = text->text();
+    // Said as the dialog opens: the match with its stage, then the whole text without the blank
+    // lines.
+    const QString allShown = text->text();
+    const QString shownText = allShown.left(allShown.size() - 3);  // no notes: three breaks end it
+    ASSERT_EQ(shownText + "\n\n\n", allShown);
     EXPECT_EQ(window->text(QAccessible::Description),
-              shownText.split('\n', Qt::SkipEmptyParts).join('\n'));
-    EXPECT_TRUE(window->text(QAccessible::Description).startsWith("Match Number : 2\nVenue :"));
+              "Group A, match 2\n" + shownText.split('\n', Qt::SkipEmptyParts).join('\n'));
+    EXPECT_TRUE(window->text(QAccessible::Description).startsWith("Group A, match 2\nMatch Number : 2\nVenue :"));
 
     QAccessibleInterface* field = of(text);
+    // The text is named for its match; its empty last lines are not read.
+    EXPECT_EQ(field->text(QAccessible::Name), "Group A, match 2");
     EXPECT_EQ(field->role(), QAccessible::EditableText);
     EXPECT_TRUE(field->state().readOnly);
     EXPECT_TRUE(field->state().multiLine);
@@ -123,6 +130,9 @@ TEST_F(AccessibilityTest, DetailsHaveTheFocusAndAreReadWholeThenLineByLine) {
         shownLines[2] + "\n");
     QTest::keyClick(text, Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(lines->cursorPosition(), shownText.size());
+    QTest::keyClick(text, Qt::Key_Down);
+    EXPECT_EQ(lines->cursorPosition(), shownText.size());
+    EXPECT_EQ(lineAtCaret(), shownLines[3]);  // the pairing, the last line read
     QTest::keyClick(text, Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(lines->cursorPosition(), 0);
     QTest::keyClick(text, Qt::Key_Up);

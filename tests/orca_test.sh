@@ -100,7 +100,8 @@ script -qfec "/usr/bin/python3 '$here/support/orca_private.py' --disable speech 
   --disable braille -u '$work/orca-prefs' --debug-file /dev/tty" "$work/orca.debug" \
   >/dev/null 2>&1 </dev/null &
 pids+=($!)
-if ! wait_until 120 grep -q "ORCA: Initialized" "$work/orca.debug"; then
+orca_ready() { grep -q "ORCA: Initialized" "$work/orca.debug" 2>/dev/null; }
+if ! wait_until 120 orca_ready; then
   echo "Orca did not start; the end of its debug file:" >&2
   tail -n 20 "$work/orca.debug" >&2
   exit 1
@@ -109,8 +110,13 @@ fi
 mkdir -p "$work/program"
 cp "$program_dir/calvora" "$program_dir/libcalvora_http.so" "$program_dir/libcalvora_calendar.so" \
   "$work/program/"
+# What Orca says from the program's start on.
+start_mark=$(($(wc -l <"$work/orca.debug") + 1))
+# The feeds of a server that lacks the matches feed at first: the start fails.
+mkdir -p "$work/feeds/calvora"
+cp "$sample_dir/calvora/calvorateams.xml" "$work/feeds/calvora/"
 (cd "$work/program" &&
-  exec env TZ=Europe/London QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 ./calvora --feed-server "$sample_dir") \
+  exec env TZ=Europe/London QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 ./calvora --feed-server "$work/feeds") \
   >"$work/calvora.log" 2>&1 &
 pids+=($!)
 
@@ -171,14 +177,20 @@ settle
 # under the step's number and title. A phrase not heard is a failure, counted at the end.
 steps=0
 failures=0
+start_step() { step_from "$start_mark" "$@"; }
 step() {
-  local title=$1 keys=() phrases=() phrase before
+  local title=$1 keys=()
   shift
   while (($# > 0)) && [[ $1 != -- ]]; do keys+=("$1"); shift; done
-  (($# > 0)) && shift
-  phrases=("$@")
-  before=$(($(wc -l <"$work/orca.debug") + 1))
+  local before=$(($(wc -l <"$work/orca.debug") + 1))
   xdotool key --delay 300 "${keys[@]}"
+  step_from "$before" "$title" "$@"
+}
+step_from() {
+  local before=$1 title=$2 phrases=() phrase
+  shift 2
+  (($# > 0)) && [[ $1 == -- ]] && shift
+  phrases=("$@")
   steps=$((steps + 1))
   for phrase in "${phrases[@]}"; do
     if ! wait_until 90 said_since "$before" "$phrase"; then
@@ -194,11 +206,16 @@ step() {
   } >>"$record"
 }
 
-step "Tab" Tab -- "Match 1, Valdoria 0, Kestrel Isles 1, 11-06 12.30 push button"
-step "Tab" Tab -- "Match 2, Marovia 0, Ostrenia 0, 11-06 15.00 push button"
+# The failed start is said with its reason, without a key.
+start_step "The start, the matches feed missing" -- \
+  "Trouble in Synchronizing Game Info... The feed" "calvoramatches.xml could not be loaded"
+cp "$sample_dir/calvora/calvoramatches.xml" "$work/feeds/calvora/"
+step "F5 once the feed is there" F5 -- "Board loaded: 64 matches"
+step "Tab" Tab -- "Group A, match 1, Valdoria 0, Kestrel Isles 1, 11-06 12.30 push button"
+step "Tab" Tab -- "Group A, match 2, Marovia 0, Ostrenia 0, 11-06 15.00 push button"
 step "Return on match 2" Return -- \
-  "Match Number : 2 dialog Match Number : 2 / Venue :Kingsmead Stadium, Aldrecht / Date/Time : 11-06-2027 - 15.00 / Marovia vs Ostrenia [0 - 0]" \
-  "read only text"
+  "Match Number : 2 dialog Group A, match 2 / Match Number : 2 / Venue :Kingsmead Stadium, Aldrecht / Date/Time : 11-06-2027 - 15.00 / Marovia vs Ostrenia [0 - 0]" \
+  "Group A, match 2 read only text"
 step "Down" Down -- "Venue :Kingsmead Stadium, Aldrecht"
 step "Down" Down -- "Date/Time : 11-06-2027 - 15.00"
 step "Escape" Escape -- "Calvora frame"
@@ -212,6 +229,17 @@ step "Where am I (keypad Enter)" KP_Enter -- "Points." "Valdoria." "6." "column 
 step "Down" Down -- "Kestrel Isles"
 step "Down three times, into the next group" Down Down Down -- "Group B"
 step "Escape" Escape -- "Calvora frame"
+# A result comes in: match 41 played, 3-2.
+/usr/bin/python3 - "$work/feeds/calvora/calvoramatches.xml" <<'PY'
+import sys, xml.etree.ElementTree as ET
+path = sys.argv[1]
+tree = ET.parse(path)
+for match in tree.getroot().iter("match"):
+    if match.findtext("number").strip() == "41":
+        match.find("team1score").text, match.find("team2score").text = "3", "2"
+tree.write(path, encoding="utf-8", xml_declaration=True)
+PY
+step "F5 after a result came" F5 -- "New result: Group F, match 41, Sable Reach 3, Zephyria 2"
 cp "$work/orca.debug" "$record.debug"
 cat "$record"
 if ((failures > 0)); then

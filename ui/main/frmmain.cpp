@@ -20,11 +20,13 @@
 
 #include "core/details.h"
 #include "core/followedteam.h"
+#include "core/resultchanges.h"
 #include "platform/localzone.h"
 #include "platform/picturecache.h"
 #include "ui/logging.h"
 #include "ui/main/boardpicture.h"
 #include "ui/messages.h"
+#include "ui/statusspeech.h"
 #include "ui/statustexts.h"
 #include "ui/windows.h"
 
@@ -34,6 +36,8 @@ namespace {
 
 constexpr short kArtworkResource = 101;
 constexpr const char* kArtworkFile = "kelinterface.jpg";
+// More new results than this are said as their count.
+constexpr std::size_t kMostSpokenResults = 3;
 
 // The board is a plain widget, which a screen reader would hear as a filler: with nothing said
 // when it opens. It is the program's window.
@@ -214,8 +218,8 @@ void FrmMain::onMatchesLoaded(bool ok) {
     if (ok && !m_feed->wasUnchanged()) {
         matchDoc = m_feed->takeDocument();
         const FeedDocument* doc = matchDoc.get();
-        // Copied only for the notifications, which compare the results with it.
-        const MatchTable before = m_notices ? matchNodes : MatchTable();
+        // What the notifications and the screen reader compare the results with.
+        const MatchTable before = matchNodes;
         // A refresh fills an empty board by the same rules as the first synchronisation.
         m_board->clearSlots();
         // A bad match ends the filling quietly; what came before it stays on the board.
@@ -233,6 +237,9 @@ void FrmMain::onMatchesLoaded(bool ok) {
             m_board->Picture1->setPixmap(*picture);
         }
         if (m_form1 && m_detailsSlot >= 0) showDetailsOf(m_detailsSlot);
+        tellScreenReader(before);
+    } else if (ok && m_feed->recovered()) {
+        tellScreenReader(matchNodes);
     }
     // A good load clears the status line's tooltip; a missing team is still missing.
     if (ok && !m_teamNotice.isEmpty()) {
@@ -245,6 +252,25 @@ void FrmMain::onMatchesLoaded(bool ok) {
                                           "Feed server... in the board's menu (right click)."));
     }
     emit synchronised(ok);
+}
+
+void FrmMain::tellScreenReader(const MatchTable& before) {
+    QStringList news;
+    int filled = 0;
+    for (long long n = 1; n <= static_cast<long long>(matchNodes.size()); ++n) filled += matchNodes.has(n);
+    const QString loaded = QStringLiteral("%1: %2 matches").arg(
+        m_loadedOnce ? QStringLiteral("Board loaded again") : QStringLiteral("Board loaded"))
+                               .arg(filled);
+    // The first load's results are the board itself, not news.
+    if (!m_loadedOnce || m_feed->recovered()) news << loaded;
+    if (m_loadedOnce) {
+        for (const std::string& said :
+             SpokenResults(ChangedResults(before, matchNodes, std::nullopt), kMostSpokenResults)) {
+            news << QString::fromStdString(said);
+        }
+    }
+    m_loadedOnce = true;
+    if (!news.isEmpty()) m_feed->speech()->say(news.join(QStringLiteral(". ")));
 }
 
 std::array<bool, kSlotCount> FrmMain::markFollowedTeam() {
@@ -325,7 +351,9 @@ void FrmMain::showDetailsOf(int slot) {
     // Converted afresh with the same offsets as the board, so the time matches the time cell.
     const DetailsText details = ComposeMatchDetails(matchNodes, slot, kickoffOffsets());
     m_form1->showDetails(QString::fromStdString(details.text),
-                         QString::fromStdString(details.caption));
+                         QString::fromStdString(details.caption),
+                         QString::fromStdString(details.spokenName),
+                         QString::fromStdString(details.spokenText));
 }
 
 void FrmMain::ShowPointsTable() {

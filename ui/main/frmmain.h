@@ -111,6 +111,8 @@ class FrmMain : public QWidget {
     // The result notifications; null unless asked for.
     const ResultNotices* resultNotices() const { return m_notices; }
     const BoardMenu* boardMenu() const { return m_menu; }
+    // What a screen reader hears of the status line.
+    const StatusSpeech* statusSpeech() const { return m_feed->speech(); }
 
   signals:
     void matchDetailsRequested(int slot);
@@ -128,6 +130,9 @@ class FrmMain : public QWidget {
     void placeOnScreen();
     void scrollBoard();
     void onMatchesLoaded(bool ok);
+    // Says what a good load brought: the board loaded (first, or again after trouble), and the
+    // new or changed results since `before`.
+    void tellScreenReader(const MatchTable& before);
     void changeFeedServer();
     void showDetailsOf(int slot);
     KickoffOffsets kickoffOffsets() const;
@@ -148,6 +153,7 @@ class FrmMain : public QWidget {
     FillOutcome m_lastFill;
     std::unique_ptr<TeamFrames> m_teamFrames;
     bool m_saidTeamMissing = false;
+    bool m_loadedOnce = false;  // a good load has filled the board
     std::string m_followedTeam;  // the feed's name of the followed team, once filled
     QString m_teamNotice;        // why no slot is marked, while the feed lacks the team
     ResultNotices* m_notices = nullptr;
