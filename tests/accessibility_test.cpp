@@ -1,6 +1,12 @@
 // What a screen reader finds in each window: roles, actions, texts and the standings' tables.
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
+#include <QApplication>
+
+#include <QMenu>
+
 #include <QAccessible>
 
 #include "tests/windowtestbase.h"
@@ -250,6 +256,79 @@ TEST_F(AccessibilityTest, ArrowKeysMoveTheFocusThroughTheStandings) {
     // The page and the file are what they were: the keys move nothing on it.
     EXPECT_TRUE(view->textCursor().selectedText().isEmpty());
     EXPECT_TRUE(view->toPlainText().contains("Goals Against"));
+}
+
+// Page Down and Page Up go a group's table at a time, keeping the column; F5 keeps the reader's
+// group, row and column.
+TEST_F(AccessibilityTest, GroupKeysAndF5KeepTheReadersPlace) {
+    auto w = synchronisedWindow();
+    Form2* points = builtPointsWindow(*w);
+    ASSERT_NE(points, nullptr);
+    points->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(points));
+    StandingsView* view = points->view();
+    const struct {
+        Qt::Key key;
+        StandingsView::Cell to;
+    } keys[] = {
+        {Qt::Key_Right, {0, 0, 1}}, {Qt::Key_PageDown, {1, 0, 1}}, {Qt::Key_PageDown, {2, 0, 1}},
+        {Qt::Key_Down, {2, 1, 1}},  {Qt::Key_PageUp, {1, 0, 1}},   {Qt::Key_PageUp, {0, 0, 1}},
+        {Qt::Key_PageUp, {0, 0, 1}},
+    };
+    for (const auto& k : keys) {
+        QTest::keyClick(view, k.key);
+        EXPECT_EQ(view->currentCell(), k.to) << "after key " << k.key;
+    }
+    QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_PageDown);
+    EXPECT_EQ(view->currentCell(), (StandingsView::Cell{7, 3, 7}));  // no group after the last
+    QAccessibleInterface* cell = of(view)->focusChild();
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->tableCellInterface()->table()->text(QAccessible::Name), "Group H");
+
+    // Group C's third team, its goals against; F5 builds the table anew and stays there.
+    view->setCurrentCell({2, 2, 6});
+    QSignalSpy built(points, &Form2::built);
+    QTest::keyClick(points, Qt::Key_F5);
+    ASSERT_TRUE(built.wait(5000));
+    EXPECT_EQ(view->currentCell(), (StandingsView::Cell{2, 2, 6}));
+    cell = of(view)->focusChild();
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->tableCellInterface()->table()->text(QAccessible::Name), "Group C");
+    EXPECT_TRUE(cell->state().focused);
+}
+
+// The maker's link is the keyboard stop after Points Table: a link that Return opens. Shift+F10
+// opens the context menu as the Menu key does, its first item chosen so that it is heard.
+TEST_F(AccessibilityTest, MakersLinkIsAStopAndShiftF10OpensTheMenu) {
+    auto w = synchronisedWindow();
+    QTest::keyClick(w.get(), Qt::Key_Backtab);
+    EXPECT_EQ(w->focusWidget(), w->creditHotspot());
+    QAccessibleInterface* link = of(w->creditHotspot());
+    EXPECT_EQ(link->role(), QAccessible::Link);
+    EXPECT_EQ(link->text(QAccessible::Name), "Maker's home page");
+    QTest::keyClick(w->focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(openedLinks, QStringList{"https://calvora.example/"});
+    ASSERT_NE(link->actionInterface(), nullptr);
+    link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(openedLinks.size(), 2);
+    QTest::keyClick(w->focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(w->focusWidget(), w->pointsTableButton());
+    QTest::keyClick(w->focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(w->focusWidget(), w->creditHotspot());
+    QTest::keyClick(w->focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(w->focusWidget(), w->timeCell(0));
+
+    for (int time = 0; time < 2; ++time) {
+        SCOPED_TRACE(time);
+        QTest::keyClick(w->focusWidget(), Qt::Key_F10, Qt::ShiftModifier);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->activeAction(), menu->actions().value(0));
+        EXPECT_EQ(menu->activeAction()->text(), "Save calendar...");
+        menu->close();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, 2000));
+    }
 }
 
 }  // namespace

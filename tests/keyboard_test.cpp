@@ -26,7 +26,10 @@ TEST_F(KeyboardTest, WalksTheBoardAndOpensDetails) {
     QTest::keyClick(w->focusWidget(), Qt::Key_Backtab);
     EXPECT_EQ(w->focusWidget(), w->timeCell(0));
     QTest::keyClick(w->focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(w->focusWidget(), w->creditHotspot());  // the maker's link, after Points Table
+    QTest::keyClick(w->focusWidget(), Qt::Key_Backtab);
     EXPECT_EQ(w->focusWidget(), w->pointsTableButton());  // after the last slot
+    QTest::keyClick(w->focusWidget(), Qt::Key_Tab);
     QTest::keyClick(w->focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(w->focusWidget(), w->timeCell(0));
 

@@ -307,21 +307,47 @@ void FrmMain::keyPressEvent(QKeyEvent* event) {
         SyncGameInfo();
         return;
     }
+    // Shift+F10 opens the context menu, as the Menu key does.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        openMenu(QContextMenuEvent::Keyboard, QPoint());
+        return;
+    }
     if (!focusWidget() && m_navigation->startWith(event->key())) return;
     QWidget::keyPressEvent(event);
 }
 
 void FrmMain::contextMenuEvent(QContextMenuEvent* event) {
+    openMenu(event->reason(), event->globalPos());
+}
+
+void FrmMain::openMenu(QContextMenuEvent::Reason reason, QPoint at) {
+    if (reason == QContextMenuEvent::Keyboard) {
+        // Beside what has the keyboard, or the board's corner.
+        QWidget* from = focusWidget() ? focusWidget() : this;
+        at = from->mapToGlobal(QPoint(from->width() / 2, from->height() / 2));
+    }
     // Not exec(): the board keeps synchronising while the menu is open.
     QMenu* menu = m_menu->build(this).release();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
+    menu->popup(at);
+    // From the keyboard its first item is chosen at once: a screen reader hears the menu open,
+    // with that item, every time.
+    if (reason == QContextMenuEvent::Keyboard && !menu->actions().isEmpty()) {
+        menu->setActiveAction(menu->actions().constFirst());
+    }
 }
 
 bool FrmMain::saveCalendar() {
-    return SaveCalendar(this, matchDoc.get(),
-                        {m_settings.team, m_settings.feedServer, m_settings.remindMinutes},
-                        m_settings.chooseCalendarFile);
+    QString saved;
+    if (!SaveCalendar(this, matchDoc.get(),
+                      {m_settings.team, m_settings.feedServer, m_settings.remindMinutes},
+                      m_settings.chooseCalendarFile, &saved)) {
+        return false;
+    }
+    // Said, not shown: a dialog to close would only be in the way.
+    m_feed->speech()->say(
+        QStringLiteral("Calendar saved to %1").arg(QDir::toNativeSeparators(saved)));
+    return true;
 }
 
 void FrmMain::closeEvent(QCloseEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QContextMenuEvent>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
@@ -128,6 +129,7 @@ class FrmMain : public QWidget {
 
   private:
     void placeOnScreen();
+    void openMenu(QContextMenuEvent::Reason reason, QPoint at);
     void scrollBoard();
     void onMatchesLoaded(bool ok);
     // Says what a good load brought: the board loaded (first, or again after trouble), and the
