@@ -319,6 +319,7 @@ TEST_F(AccessibilityTest, MakersLinkIsAStopAndShiftF10OpensTheMenu) {
     QTest::keyClick(w->focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(w->focusWidget(), w->timeCell(0));
 
+    QList<QAccessible::Id> items;
     for (int time = 0; time < 2; ++time) {
         SCOPED_TRACE(time);
         QTest::keyClick(w->focusWidget(), Qt::Key_F10, Qt::ShiftModifier);
@@ -326,8 +327,16 @@ TEST_F(AccessibilityTest, MakersLinkIsAStopAndShiftF10OpensTheMenu) {
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(menu->activeAction(), menu->actions().value(0));
         EXPECT_EQ(menu->activeAction()->text(), "Save calendar...");
+        // Heard the second time too: the item speaks for this menu, not the one closed before.
+        QAccessibleInterface* item = of(menu)->child(0);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->text(QAccessible::Name), "Save calendar...");
+        EXPECT_EQ(item->parent()->object(), menu);
+        EXPECT_FALSE(items.contains(QAccessible::uniqueId(item)));
+        items << QAccessible::uniqueId(item);
         menu->close();
         ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, 2000));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 

@@ -209,6 +209,8 @@ step_from() {
 # The failed start is said with its reason, without a key.
 start_step "The start, the matches feed missing" -- \
   "Trouble in Synchronizing Game Info... The feed" "calvoramatches.xml could not be loaded"
+step "Ctrl+S before the matches are loaded" ctrl+s -- "The matches have not been loaded yet"
+step "Return on its OK" Return
 cp "$sample_dir/calvora/calvoramatches.xml" "$work/feeds/calvora/"
 step "F5 once the feed is there" F5 -- "Board loaded: 64 matches"
 step "Tab" Tab -- "Group A, match 1, Valdoria 0, Kestrel Isles 1, 11-06 12.30 push button"
@@ -219,7 +221,8 @@ step "Return on match 2" Return -- \
 step "Down" Down -- "Venue :Kingsmead Stadium, Aldrecht"
 step "Down" Down -- "Date/Time : 11-06-2027 - 15.00"
 step "Escape" Escape -- "Calvora frame"
-step "Shift+Tab twice, to the Points Table button" shift+Tab shift+Tab -- "Points Table push button"
+step "Shift+Tab twice, to the maker's link" shift+Tab shift+Tab -- "Maker's home page link"
+step "Shift+Tab, to the Points Table button" shift+Tab -- "Points Table push button"
 # The standings come after the window's build delay and the feed's load.
 step "Return on it" Return -- "Points Table dialog" "Group A" "table with 4 rows 8 columns" \
   "Valdoria"
@@ -228,7 +231,16 @@ step "End" End -- "Points column header 6"
 step "Where am I (keypad Enter)" KP_Enter -- "Points." "Valdoria." "6." "column 8 of 8 row 1 of 4"
 step "Down" Down -- "Kestrel Isles"
 step "Down three times, into the next group" Down Down Down -- "Group B"
+step "Page Down, to the next group's table" Next -- "Group C"
+step "F5" F5 -- "Points table loaded: 8 groups"
+step "Page Up, to the group before" Prior -- "Group B"
 step "Escape" Escape -- "Calvora frame"
+step "Menu key" Menu -- "Save calendar"
+step "Escape" Escape
+step "Menu key again" Menu -- "Save calendar"
+step "Escape" Escape
+step "Shift+F10" shift+F10 -- "Save calendar"
+step "Escape" Escape
 # A result comes in: match 41 played, 3-2.
 /usr/bin/python3 - "$work/feeds/calvora/calvoramatches.xml" <<'PY'
 import sys, xml.etree.ElementTree as ET
