@@ -213,6 +213,9 @@ step "Ctrl+S before the matches are loaded" ctrl+s -- "The matches have not been
 step "Return on its OK" Return
 cp "$sample_dir/calvora/calvoramatches.xml" "$work/feeds/calvora/"
 step "F5 once the feed is there" F5 -- "Board loaded: 64 matches"
+# Orca's "read status bar": Orca (Insert) with keypad Enter, twice.
+step "Read status bar (Insert+keypad Enter twice)" Insert+KP_Enter Insert+KP_Enter -- \
+  "Board loaded: 64 matches statusbar"
 step "Tab" Tab -- "Group A, match 1, Valdoria 0, Kestrel Isles 1, 11-06 12.30 push button"
 step "Tab" Tab -- "Group A, match 2, Marovia 0, Ostrenia 0, 11-06 15.00 push button"
 step "Return on match 2" Return -- \
