@@ -160,9 +160,25 @@ settle() {
 
 # The board has the keyboard, as after a click on its window; Orca says so ("Calvora frame").
 # Asked again while Orca has not heard it, which under load may take more than one try.
-start=$(($(wc -l <"$work/orca.debug") + 1))
+# The window manager activates the window as it maps it, which may come before the program has
+# joined the accessibility bus: then Orca hears no activation, and asking for one of the window
+# already active gives none. So the test waits for the program on the bus, and when Orca still
+# has not heard the window, goes to another desktop and back, which activates it anew.
+on_a11y_bus() {
+  /usr/bin/python3 -c '
+import sys, pyatspi
+sys.exit(0 if any(a is not None and a.name == "Calvora" for a in pyatspi.Registry.getDesktop(0)) else 1)
+' 2>/dev/null
+}
+wait_until 120 on_a11y_bus || echo "The program did not join the accessibility bus" >&2
+start=$start_mark
 activated=false
-for _ in $(seq 12); do
+for try in $(seq 12); do
+  if ((try > 1)); then
+    xdotool set_desktop 1 >/dev/null 2>&1 || true
+    sleep 0.5
+    xdotool set_desktop 0 >/dev/null 2>&1 || true
+  fi
   xdotool search --sync --name '^Calvora$' windowactivate --sync >/dev/null 2>&1 || true
   if wait_until 10 said_since "$start" "Calvora frame"; then
     activated=true
@@ -244,6 +260,17 @@ step "Menu key again" Menu -- "Save calendar"
 step "Escape" Escape
 step "Shift+F10" shift+F10 -- "Save calendar"
 step "Escape" Escape
+# The save dialog, then a file that cannot be written: the message is read as it opens, right
+# after the dialog closed. Then one that can: said, with no dialog.
+step "Ctrl+S, the save dialog" ctrl+s -- "Save calendar"
+xdotool key ctrl+a
+xdotool type --delay 30 /proc/calvora.ics
+step "Return, to a file that cannot be written" Return -- "The calendar could not be written to"
+step "Return on its OK" Return
+step "Ctrl+S again" ctrl+s -- "Save calendar"
+xdotool key ctrl+a
+xdotool type --delay 30 "$work/saved.ics"
+step "Return, to a file that can be written" Return -- "Calendar saved to $work/saved.ics"
 # A result comes in: match 41 played, 3-2.
 /usr/bin/python3 - "$work/feeds/calvora/calvoramatches.xml" <<'PY'
 import sys, xml.etree.ElementTree as ET
