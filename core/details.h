@@ -13,6 +13,11 @@ namespace calvora {
 struct DetailsText {
     std::string text;
     std::string caption;
+    // For a screen reader: the match with its stage ("Final, match 64"), and the text's lines
+    // led by it, with the placeholders in words and without blank lines; what is shown stays
+    // `text`.
+    std::string spokenName;
+    std::string spokenText;
 };
 
 // The details text (CR LF line ends) and window caption of one match. The Date/Time line is
@@ -34,7 +39,10 @@ struct SlotSpeech {
     bool yourTeam = false;                                      // the followed team plays it
 };
 
-// "Match 17, Valdoria 2, Marovia 1, 15-06 12.30": the number, then whatever of the teams,
+// "Group A, match 17": the match's stage and number; "Match 65" for a number outside the board.
+std::string MatchInWords(long long matchNumber);
+
+// "Group A, match 17, Valdoria 2, Marovia 1, 15-06 12.30": the stage and number, then whatever of the teams,
 // scores, date and time is known. A knockout team still to be decided is said in words, a match
 // with its teams but no result is "not played yet", and a followed team's match ends with
 // ", your team".

@@ -1,5 +1,6 @@
 #include "core/resultchanges.h"
 
+#include "core/details.h"
 #include "core/matchrules.h"
 #include "core/matchsummary.h"
 #include "core/teamname.h"
@@ -37,6 +38,16 @@ std::vector<ResultChange> ChangedResults(const MatchTable& before, const MatchTa
 std::string ResultSummary(const ResultChange& change) {
     return MatchSummary(change.matchNumber, change.team1, change.team2, change.score1,
                         change.score2);
+}
+
+std::vector<std::string> SpokenResults(const std::vector<ResultChange>& changes, std::size_t most) {
+    if (changes.size() > most) return {std::to_string(changes.size()) + " new results"};
+    std::vector<std::string> said;
+    for (const ResultChange& c : changes) {
+        said.push_back("New result: " + MatchInWords(c.matchNumber) + ", " + TeamInWords(c.team1) +
+                       " " + c.score1 + ", " + TeamInWords(c.team2) + " " + c.score2);
+    }
+    return said;
 }
 
 }  // namespace calvora

@@ -21,6 +21,11 @@ struct ResultChange {
 std::vector<ResultChange> ChangedResults(const MatchTable& before, const MatchTable& after,
                                          const std::optional<std::string>& team);
 
+// What a screen reader is told of the results a synchronisation brought: each in words, "New
+// result: Group F, match 41, Sable Reach 3, Zephyria 2", or past `most` results, their count,
+// "5 new results". Nothing when there are none.
+std::vector<std::string> SpokenResults(const std::vector<ResultChange>& changes, std::size_t most);
+
 // The match and its result as MatchSummary words them: "Group A · Match 17: Valdoria 2–1 Marovia".
 std::string ResultSummary(const ResultChange& change);
 

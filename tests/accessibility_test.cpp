@@ -1,6 +1,12 @@
 // What a screen reader finds in each window: roles, actions, texts and the standings' tables.
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
+#include <QApplication>
+
+#include <QMenu>
+
 #include <QAccessible>
 
 #include "tests/windowtestbase.h"
@@ -60,11 +66,13 @@ TEST_F(AccessibilityTest, KnockoutSlotsSayTheirPlaceholdersInWordsAndTheBoardSta
     auto w = synchronisedWindow();
     const auto when = [&w](int k) { return w->dateCell(k)->text() + " " + w->timeCell(k)->text(); };
     EXPECT_EQ(of(w->timeCell(48))->text(QAccessible::Name),
-              "Match 49, group A winner, group B runner-up, not played yet, " + when(48));
+              "Round of 16, match 49, group A winner, group B runner-up, not played yet, " + when(48));
     EXPECT_EQ(of(w->timeCell(56))->text(QAccessible::Name),
-              "Match 57, winner of match 49, winner of match 50, not played yet, " + when(56));
+              "Quarter-final, match 57, winner of match 49, winner of match 50, not played yet, " + when(56));
     EXPECT_EQ(of(w->timeCell(62))->text(QAccessible::Name),
-              "Match 63, loser of match 61, loser of match 62, not played yet, " + when(62));
+              "Third place, match 63, loser of match 61, loser of match 62, not played yet, " + when(62));
+    EXPECT_EQ(of(w->timeCell(63))->text(QAccessible::Name),
+              "Final, match 64, winner of match 61, winner of match 62, not played yet, " + when(63));
     // What the board shows is unchanged: a time in the time cell, nothing in unplayed scores.
     EXPECT_EQ(w->timeCell(48)->text(), w->timeCell(48)->text().left(5));
     EXPECT_EQ(w->firstScoreBox(48)->text(), "");
@@ -82,13 +90,18 @@ TEST_F(AccessibilityTest, DetailsHaveTheFocusAndAreReadWholeThenLineByLine) {
     QAccessibleInterface* window = of(details);
     EXPECT_EQ(window->role(), QAccessible::Dialog);
     EXPECT_EQ(window->text(QAccessible::Name), "Match Number : 2");
-    // Said as the dialog opens: the whole text, without the blank lines.
-    const QString shownText = text->text();
+    // Said as the dialog opens: the match with its stage, then the whole text without the blank
+    // lines.
+    const QString allShown = text->text();
+    const QString shownText = allShown.left(allShown.size() - 3);  // no notes: three breaks end it
+    ASSERT_EQ(shownText + "\n\n\n", allShown);
     EXPECT_EQ(window->text(QAccessible::Description),
-              shownText.split('\n', Qt::SkipEmptyParts).join('\n'));
-    EXPECT_TRUE(window->text(QAccessible::Description).startsWith("Match Number : 2\nVenue :"));
+              "Group A, match 2\n" + shownText.split('\n', Qt::SkipEmptyParts).join('\n'));
+    EXPECT_TRUE(window->text(QAccessible::Description).startsWith("Group A, match 2\nMatch Number : 2\nVenue :"));
 
     QAccessibleInterface* field = of(text);
+    // The text is named for its match; its empty last lines are not read.
+    EXPECT_EQ(field->text(QAccessible::Name), "Group A, match 2");
     EXPECT_EQ(field->role(), QAccessible::EditableText);
     EXPECT_TRUE(field->state().readOnly);
     EXPECT_TRUE(field->state().multiLine);
@@ -123,6 +136,9 @@ TEST_F(AccessibilityTest, DetailsHaveTheFocusAndAreReadWholeThenLineByLine) {
         shownLines[2] + "\n");
     QTest::keyClick(text, Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(lines->cursorPosition(), shownText.size());
+    QTest::keyClick(text, Qt::Key_Down);
+    EXPECT_EQ(lines->cursorPosition(), shownText.size());
+    EXPECT_EQ(lineAtCaret(), shownLines[3]);  // the pairing, the last line read
     QTest::keyClick(text, Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(lines->cursorPosition(), 0);
     QTest::keyClick(text, Qt::Key_Up);
@@ -240,6 +256,88 @@ TEST_F(AccessibilityTest, ArrowKeysMoveTheFocusThroughTheStandings) {
     // The page and the file are what they were: the keys move nothing on it.
     EXPECT_TRUE(view->textCursor().selectedText().isEmpty());
     EXPECT_TRUE(view->toPlainText().contains("Goals Against"));
+}
+
+// Page Down and Page Up go a group's table at a time, keeping the column; F5 keeps the reader's
+// group, row and column.
+TEST_F(AccessibilityTest, GroupKeysAndF5KeepTheReadersPlace) {
+    auto w = synchronisedWindow();
+    Form2* points = builtPointsWindow(*w);
+    ASSERT_NE(points, nullptr);
+    points->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(points));
+    StandingsView* view = points->view();
+    const struct {
+        Qt::Key key;
+        StandingsView::Cell to;
+    } keys[] = {
+        {Qt::Key_Right, {0, 0, 1}}, {Qt::Key_PageDown, {1, 0, 1}}, {Qt::Key_PageDown, {2, 0, 1}},
+        {Qt::Key_Down, {2, 1, 1}},  {Qt::Key_PageUp, {1, 0, 1}},   {Qt::Key_PageUp, {0, 0, 1}},
+        {Qt::Key_PageUp, {0, 0, 1}},
+    };
+    for (const auto& k : keys) {
+        QTest::keyClick(view, k.key);
+        EXPECT_EQ(view->currentCell(), k.to) << "after key " << k.key;
+    }
+    QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_PageDown);
+    EXPECT_EQ(view->currentCell(), (StandingsView::Cell{7, 3, 7}));  // no group after the last
+    QAccessibleInterface* cell = of(view)->focusChild();
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->tableCellInterface()->table()->text(QAccessible::Name), "Group H");
+
+    // Group C's third team, its goals against; F5 builds the table anew and stays there.
+    view->setCurrentCell({2, 2, 6});
+    QSignalSpy built(points, &Form2::built);
+    QTest::keyClick(points, Qt::Key_F5);
+    ASSERT_TRUE(built.wait(5000));
+    EXPECT_EQ(view->currentCell(), (StandingsView::Cell{2, 2, 6}));
+    cell = of(view)->focusChild();
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->tableCellInterface()->table()->text(QAccessible::Name), "Group C");
+    EXPECT_TRUE(cell->state().focused);
+}
+
+// The maker's link is the keyboard stop after Points Table: a link that Return opens. Shift+F10
+// opens the context menu as the Menu key does, its first item chosen so that it is heard.
+TEST_F(AccessibilityTest, MakersLinkIsAStopAndShiftF10OpensTheMenu) {
+    auto w = synchronisedWindow();
+    QTest::keyClick(w.get(), Qt::Key_Backtab);
+    EXPECT_EQ(w->focusWidget(), w->creditHotspot());
+    QAccessibleInterface* link = of(w->creditHotspot());
+    EXPECT_EQ(link->role(), QAccessible::Link);
+    EXPECT_EQ(link->text(QAccessible::Name), "Maker's home page");
+    QTest::keyClick(w->focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(openedLinks, QStringList{"https://calvora.example/"});
+    ASSERT_NE(link->actionInterface(), nullptr);
+    link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(openedLinks.size(), 2);
+    QTest::keyClick(w->focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(w->focusWidget(), w->pointsTableButton());
+    QTest::keyClick(w->focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(w->focusWidget(), w->creditHotspot());
+    QTest::keyClick(w->focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(w->focusWidget(), w->timeCell(0));
+
+    QList<QAccessible::Id> items;
+    for (int time = 0; time < 2; ++time) {
+        SCOPED_TRACE(time);
+        QTest::keyClick(w->focusWidget(), Qt::Key_F10, Qt::ShiftModifier);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->activeAction(), menu->actions().value(0));
+        EXPECT_EQ(menu->activeAction()->text(), "Save calendar...");
+        // Heard the second time too: the item speaks for this menu, not the one closed before.
+        QAccessibleInterface* item = of(menu)->child(0);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->text(QAccessible::Name), "Save calendar...");
+        EXPECT_EQ(item->parent()->object(), menu);
+        EXPECT_FALSE(items.contains(QAccessible::uniqueId(item)));
+        items << QAccessible::uniqueId(item);
+        menu->close();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, 2000));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 }  // namespace

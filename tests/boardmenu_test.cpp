@@ -2,6 +2,12 @@
 // chooses, through a stand-in for the save dialog.
 #include <gtest/gtest.h>
 
+#include "ui/statusspeech.h"
+
+#include <QDir>
+
+#include <QAccessible>
+
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QLineEdit>
@@ -51,6 +57,29 @@ class BoardMenuTest : public WindowTest {
     int asked = 0;
     QString suggested;
 };
+
+// A saved calendar is said, not shown in a dialog; a message box is an alert whose text a
+// screen reader reads as it opens.
+TEST_F(BoardMenuTest, ASavedCalendarIsSaidAndAMessageIsAnAlert) {
+    const QString file = dir.filePath("said.ics");
+    auto w = window(file);
+    QTest::keyClick(w.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(message(*w), nullptr);
+    EXPECT_EQ(w->statusSpeech()->lastNews(),
+              "Calendar saved to " + QDir::toNativeSeparators(file));
+
+    w.reset();
+    auto notLoaded = window(file, std::nullopt, false);
+    EXPECT_FALSE(notLoaded->saveCalendar());
+    QMessageBox* box = message(*notLoaded);
+    ASSERT_NE(box, nullptr);
+    QAccessibleInterface* alert = QAccessible::queryAccessibleInterface(box);
+    EXPECT_EQ(alert->role(), QAccessible::AlertMessage);
+    EXPECT_EQ(alert->text(QAccessible::Name), "Calvora");
+    EXPECT_EQ(alert->text(QAccessible::Description), box->text());
+    EXPECT_TRUE(box->text().startsWith("The matches have not been loaded yet"));
+}
 
 TEST_F(BoardMenuTest, CtrlSSavesEveryMatchOrTheFollowedTeams) {
     const QString all = dir.filePath("all.ics");

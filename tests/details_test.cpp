@@ -39,6 +39,41 @@ TEST(BuildDetailsText, MissingPiecesKeepTheirPlaces) {
               "Valdoria vs Marovia [NA - NA]\r\n\r\n\r\n");
 }
 
+// What a screen reader hears of the details: the stage first, placeholders in words, no blank
+// lines; the shown text keeps the feed's placeholders.
+TEST(BuildDetailsText, SpokenWithItsStageAndPlaceholdersInWords) {
+    const struct {
+        const char *number, *team1, *team2, *notes;
+        const char* name;
+        const char* pairing;
+    } cases[] = {
+        {"17", "Valdoria", "Marovia", "Late winner.", "Group A, match 17", "Valdoria vs Marovia [NA - NA]"},
+        {"49", "1A", "2B", "", "Round of 16, match 49", "group A winner vs group B runner-up [NA - NA]"},
+        {"64", "W61", "W62", "", "Final, match 64", "winner of match 61 vs winner of match 62 [NA - NA]"},
+        {"63", "L61", "L62", "", "Third place, match 63", "loser of match 61 vs loser of match 62 [NA - NA]"},
+        // A number the board has no slot for, or none at all, has no stage.
+        {"65", "A", "B", "", "Match 65", "A vs B [NA - NA]"},
+        {"", "A", "B", "", "Match Number : ", "A vs B [NA - NA]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MatchFields f = fullMatch();
+        f.number = c.number;
+        f.team1 = c.team1;
+        f.team2 = c.team2;
+        f.team1score = f.team2score = "NA";
+        f.matchnotes = c.notes;
+        const DetailsText d = BuildDetailsText(f, std::string("16-06-2027"), std::string("19.30"));
+        EXPECT_EQ(d.spokenName, c.name);
+        std::string spoken = std::string(c.name) + "\nMatch Number : " + c.number +
+                             "\nVenue :Aldermoor Park, Valdstad\nDate/Time : 16-06-2027 - 19.30\n" +
+                             c.pairing;
+        if (*c.notes) spoken += std::string("\n") + c.notes;
+        EXPECT_EQ(d.spokenText, spoken);
+        EXPECT_EQ(d.text.find(c.pairing) == std::string::npos, f.team1 != "Valdoria" && f.team1 != "A");
+    }
+}
+
 TEST(BuildDetailsText, EmptySkeleton) {
     const DetailsText d = BuildDetailsText(MatchFields{}, std::nullopt, std::nullopt);
     EXPECT_EQ(d.text, "Match Number : \r\nVenue :\r\n vs  [ - ]\r\n\r\n\r\n");
@@ -89,18 +124,20 @@ TEST(SlotAccessibleName, SaysWhatIsKnown) {
         const char* name;
     } cases[] = {
         {{17, "Valdoria", "Marovia", std::make_pair("2", "1"), "15-06", "12.30"},
-         "Match 17, Valdoria 2, Marovia 1, 15-06 12.30"},
+         "Group A, match 17, Valdoria 2, Marovia 1, 15-06 12.30"},
         {{41, "Sable Reach", "Zephyria", std::nullopt, "21-06", "18.30"},
-         "Match 41, Sable Reach, Zephyria, not played yet, 21-06 18.30"},
-        {{64, "", "", std::nullopt, "", ""}, "Match 64"},
-        {{3, "A", "B", std::nullopt, "11-06", ""}, "Match 3, A, B, not played yet, 11-06"},
+         "Group F, match 41, Sable Reach, Zephyria, not played yet, 21-06 18.30"},
+        {{64, "", "", std::nullopt, "", ""}, "Final, match 64"},
+        {{3, "A", "B", std::nullopt, "11-06", ""}, "Group B, match 3, A, B, not played yet, 11-06"},
         // Knockout placeholders in words; a played knockout keeps its scores.
         {{49, "1A", "2B", std::nullopt, "28-06", "15.30"},
-         "Match 49, group A winner, group B runner-up, not played yet, 28-06 15.30"},
+         "Round of 16, match 49, group A winner, group B runner-up, not played yet, 28-06 15.30"},
         {{63, "L61", "L62", std::nullopt, "", ""},
-         "Match 63, loser of match 61, loser of match 62, not played yet"},
+         "Third place, match 63, loser of match 61, loser of match 62, not played yet"},
         {{57, "W49", "W50", std::make_pair("1", "0"), "04-07", "18.00"},
-         "Match 57, winner of match 49 1, winner of match 50 0, 04-07 18.00"},
+         "Quarter-final, match 57, winner of match 49 1, winner of match 50 0, 04-07 18.00"},
+        // No stage outside the board.
+        {{65, "A", "B", std::nullopt, "", ""}, "Match 65, A, B, not played yet"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -68,9 +68,32 @@ TEST(FollowedSlots, ExactNameAfterTrimmingWithoutCase) {
 
 TEST(FollowedSlots, AScreenReaderHearsYourTeamLast) {
     SlotSpeech slot{17, "Valdoria", "Marovia", std::make_pair("2", "1"), "15-06", "12.30", true};
-    EXPECT_EQ("Match 17, Valdoria 2, Marovia 1, 15-06 12.30, your team", SlotAccessibleName(slot));
+    EXPECT_EQ("Group A, match 17, Valdoria 2, Marovia 1, 15-06 12.30, your team", SlotAccessibleName(slot));
     slot.yourTeam = false;
-    EXPECT_EQ("Match 17, Valdoria 2, Marovia 1, 15-06 12.30", SlotAccessibleName(slot));
+    EXPECT_EQ("Group A, match 17, Valdoria 2, Marovia 1, 15-06 12.30", SlotAccessibleName(slot));
+}
+
+TEST(SpokenResults, EachInWordsOrTheirCountPastTheMost) {
+    const auto result = [](long long n, const char* t1, const char* t2, const char* s1, const char* s2) {
+        ResultChange c;
+        c.matchNumber = n;
+        c.team1 = t1;
+        c.team2 = t2;
+        c.score1 = s1;
+        c.score2 = s2;
+        return c;
+    };
+    const std::vector<ResultChange> three{result(41, "Sable Reach", "Zephyria", "3", "2"),
+                                          result(49, "1A", "2B", "1", "0"),
+                                          result(64, "W61", "W62", "0", "2")};
+    EXPECT_EQ((std::vector<std::string>{"New result: Group F, match 41, Sable Reach 3, Zephyria 2",
+                                        "New result: Round of 16, match 49, group A winner 1, group B runner-up 0",
+                                        "New result: Final, match 64, winner of match 61 0, winner of match 62 2"}),
+              SpokenResults(three, 3));
+    std::vector<ResultChange> four = three;
+    four.push_back(result(1, "Valdoria", "Kestrel Isles", "0", "1"));
+    EXPECT_EQ(std::vector<std::string>{"4 new results"}, SpokenResults(four, 3));
+    EXPECT_EQ(std::vector<std::string>{}, SpokenResults({}, 3));
 }
 
 TEST(ChangedResults, NewAndChangedResultsOnly) {

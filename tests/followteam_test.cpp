@@ -66,7 +66,7 @@ TEST_F(FollowTeamTest, FramesTheTeamsSlotsInTheBoardsInk) {
 TEST_F(FollowTeamTest, AScreenReaderHearsYourTeam) {
     auto w = following("Valdoria");
     const QString followed = accessibleName(w->timeCell(16));
-    EXPECT_TRUE(followed.startsWith("Match 17, Valdoria 2, Marovia 1, ")) << followed.toStdString();
+    EXPECT_TRUE(followed.startsWith("Group A, match 17, Valdoria 2, Marovia 1, ")) << followed.toStdString();
     EXPECT_TRUE(followed.endsWith(", your team")) << followed.toStdString();
     EXPECT_FALSE(accessibleName(w->timeCell(17)).contains("your team"));
 }

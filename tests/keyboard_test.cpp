@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QSet>
+#include <vector>
 
 #include "tests/windowtestbase.h"
 
@@ -25,7 +26,10 @@ TEST_F(KeyboardTest, WalksTheBoardAndOpensDetails) {
     QTest::keyClick(w->focusWidget(), Qt::Key_Backtab);
     EXPECT_EQ(w->focusWidget(), w->timeCell(0));
     QTest::keyClick(w->focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(w->focusWidget(), w->creditHotspot());  // the maker's link, after Points Table
+    QTest::keyClick(w->focusWidget(), Qt::Key_Backtab);
     EXPECT_EQ(w->focusWidget(), w->pointsTableButton());  // after the last slot
+    QTest::keyClick(w->focusWidget(), Qt::Key_Tab);
     QTest::keyClick(w->focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(w->focusWidget(), w->timeCell(0));
 
@@ -60,6 +64,39 @@ TEST_F(KeyboardTest, WalksTheBoardAndOpensDetails) {
     QTest::keyClick(w->pointsWindow(), Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(w->pointsWindow(), nullptr);
+}
+
+// Every slot, the final's included, is reached with the arrow keys alone from the first one:
+// each slot reached is tried with all four arrows until no new slot turns up.
+TEST_F(KeyboardTest, ArrowsReachEverySlot) {
+    auto w = synchronisedWindow();
+    QTest::keyClick(w.get(), Qt::Key_Tab);
+    ASSERT_EQ(w->focusWidget(), w->timeCell(0));
+    auto slotOf = [&](QWidget* widget) {
+        for (int k = 0; k < kSlotCount; ++k) {
+            if (w->timeCell(k) == widget) return k;
+        }
+        return -1;
+    };
+    std::vector<bool> reached(kSlotCount, false);
+    std::vector<int> todo{0};
+    reached[0] = true;
+    while (!todo.empty()) {
+        const int from = todo.back();
+        todo.pop_back();
+        for (Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down}) {
+            w->timeCell(from)->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(w->timeCell(from), key);
+            const int to = slotOf(w->focusWidget());
+            ASSERT_GE(to, 0) << "an arrow from slot " << from << " left the slots";
+            if (!reached[to]) {
+                reached[to] = true;
+                todo.push_back(to);
+            }
+        }
+    }
+    for (int k = 0; k < kSlotCount; ++k) EXPECT_TRUE(reached[k]) << "match " << k + 1;
+    EXPECT_TRUE(reached[kSlotCount - 1]) << "the final";
 }
 
 TEST_F(KeyboardTest, FocusFrameShowsOnlyOnTheFocusedSlot) {

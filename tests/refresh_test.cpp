@@ -1,7 +1,11 @@
 // Synchronising again: F5, the refresh timer, and requests while a synchronisation runs.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QLabel>
 #include <QPointer>
+
+#include "ui/statusspeech.h"
 
 #include "tests/feededit.h"
 #include "tests/windowtestbase.h"
@@ -55,7 +59,58 @@ TEST_F(RefreshTest, RefreshShowsANewResultAndRecomposesOpenDetails) {
     EXPECT_TRUE(
         w->detailsWindow()->detailsLabel()->text().contains("Sable Reach vs Zephyria [3 - 2]"))
         << w->detailsWindow()->detailsLabel()->text().toStdString();
-    EXPECT_EQ(accessibleName(w->timeCell(40)), "Match 41, Sable Reach 3, Zephyria 2, 21-06 18.30");
+    EXPECT_EQ(accessibleName(w->timeCell(40)), "Group F, match 41, Sable Reach 3, Zephyria 2, 21-06 18.30");
+}
+
+// What the status line's notification said, each time it showed.
+QStringList spoken;
+void hearStatusNews(QAccessibleEvent* event) {
+    if (event->type() != QAccessible::ObjectShow) return;
+    if (auto* speech = qobject_cast<StatusSpeech*>(event->object())) spoken << speech->lastNews();
+}
+
+// Each change of the status line is said as it happens, the focus left where it is: trouble
+// with its reason, the first good load, a recovery, and new results; an unchanged refresh is
+// not news. The status bar is named by what it shows and why.
+TEST_F(RefreshTest, AScreenReaderHearsEachChangeOfTheStatusLine) {
+    spoken.clear();
+    QAccessible::UpdateHandler before = QAccessible::installUpdateHandler(hearStatusNews);
+    server.route(kMatchesFeedPath, answer("gone", 500));
+    auto w = synchronisedWindow();
+    QTRY_COMPARE(spoken.size(), 1);
+    EXPECT_TRUE(spoken[0].startsWith("Trouble in Synchronizing Game Info... The feed ")) << spoken[0].toStdString();
+    EXPECT_TRUE(spoken[0].contains("calvoramatches.xml could not be loaded")) << spoken[0].toStdString();
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(w->statusLine());
+    EXPECT_EQ(bar->role(), QAccessible::StatusBar);
+    EXPECT_TRUE(bar->text(QAccessible::Name).startsWith("Trouble in Synchronizing Game Info... The feed "));
+    EXPECT_EQ(w->statusLine()->text(), "Trouble in Synchronizing Game Info... ");  // as shown before
+
+    const struct {
+        QByteArray feed;
+        int status;
+        const char* said;  // null: nothing
+    } steps[] = {
+        {QByteArray::fromStdString(sampleMatches()), 200, "Board loaded: 64 matches"},
+        {"gone", 500, "Trouble in Synchronizing Game Info... "},
+        {QByteArray::fromStdString(sampleMatches()), 200, "Board loaded again: 64 matches"},
+        {withMatch41Played(), 200, "New result: Group F, match 41, Sable Reach 3, Zephyria 2"},
+        {withMatch41Played(), 200, nullptr},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.said ? step.said : "nothing");
+        const qsizetype heard = spoken.size();
+        server.route(kMatchesFeedPath, answer(step.feed, step.status));
+        refreshed(*w);
+        if (!step.said) {
+            QTest::qWait(StatusSpeech::kSayAfterMs + 500);
+            EXPECT_EQ(spoken.size(), heard);
+            continue;
+        }
+        QTRY_COMPARE(spoken.size(), heard + 1);
+        EXPECT_TRUE(spoken.last().startsWith(step.said)) << spoken.last().toStdString();
+    }
+    EXPECT_EQ(bar->text(QAccessible::Name), "New result: Group F, match 41, Sable Reach 3, Zephyria 2");
+    QAccessible::installUpdateHandler(before);
 }
 
 TEST_F(RefreshTest, UnchangedFeedLeavesTheBoardUntouched) {

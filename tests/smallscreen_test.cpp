@@ -55,10 +55,13 @@ TEST_F(SmallScreenTest, WindowStaysInTheWorkAreaAndTheWholeBoardScrolls) {
 TEST_F(SmallScreenTest, KeyboardBringsEveryStopIntoView) {
     auto w = synchronisedWindow();
     ASSERT_NE(w->boardScroll(), nullptr);
-    // Back from the first stop to the last, Points Table, low on the board.
+    // Back from the first stop to the last, the maker's link, then Points Table, low on the board.
     const bool pointsTableHidden = !inView(*w, w->pointsTableButton());
     QTest::keyClick(w.get(), Qt::Key_Tab);
     ASSERT_EQ(w->focusWidget(), w->timeCell(0));
+    QTest::keyClick(w->focusWidget(), Qt::Key_Backtab);
+    ASSERT_EQ(w->focusWidget(), w->creditHotspot());
+    EXPECT_TRUE(inView(*w, w->creditHotspot()));
     QTest::keyClick(w->focusWidget(), Qt::Key_Backtab);
     ASSERT_EQ(w->focusWidget(), w->pointsTableButton());
     EXPECT_TRUE(inView(*w, w->pointsTableButton()));
@@ -66,6 +69,7 @@ TEST_F(SmallScreenTest, KeyboardBringsEveryStopIntoView) {
         EXPECT_GT(w->boardScroll()->verticalScrollBar()->value(), 0);
     }
     // The arrow keys too: from the first slot down to the final's.
+    QTest::keyClick(w->focusWidget(), Qt::Key_Tab);
     QTest::keyClick(w->focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(w->focusWidget(), w->timeCell(0));
     EXPECT_TRUE(inView(*w, w->timeCell(0)));

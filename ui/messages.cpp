@@ -1,11 +1,41 @@
 #include "ui/messages.h"
 
+#include <QAccessibleWidget>
 #include <QMessageBox>
 
 namespace calvora {
 
+namespace {
+
+// An alert, as a desktop's message dialogs are: a screen reader reads its title and text as
+// it opens, also when it comes right after another window, such as a file dialog, closed.
+class MessageAccessible : public QAccessibleWidget {
+  public:
+    explicit MessageAccessible(QMessageBox* box) : QAccessibleWidget(box, QAccessible::AlertMessage) {}
+    QString text(QAccessible::Text t) const override {
+        const auto* box = static_cast<const QMessageBox*>(widget());
+        if (t == QAccessible::Name) return box->windowTitle();
+        if (t == QAccessible::Description) return box->text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* messageFactory(const QString& key, QObject* object) {
+    if (key == QLatin1String("QMessageBox") && object->isWidgetType()) {
+        return new MessageAccessible(static_cast<QMessageBox*>(object));
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 QMessageBox* ShowMessage(QWidget* parent, const QString& title, const QString& text,
                          QMessageBox::Icon icon) {
+    static const bool installed = [] {
+        QAccessible::installFactory(messageFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
     auto* box = new QMessageBox(icon, title, text, QMessageBox::Ok, parent);
     box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);

@@ -7,6 +7,7 @@
 #include <QToolTip>
 
 #include "ui/logging.h"
+#include "ui/statusspeech.h"
 #include "ui/statustexts.h"
 
 namespace calvora {
@@ -47,6 +48,7 @@ StatusLineFeed::StatusLineFeed(QLabel* statusLine, const char* waitingText, cons
     m_loader.setListElement(listElement);
     connect(&m_loader, &FeedLoader::finished, this, &StatusLineFeed::onLoaded);
     m_statusLine->installEventFilter(new PlainToolTip(this));
+    m_speech = new StatusSpeech(m_statusLine);
 }
 
 void StatusLineFeed::start(const QUrl& address) {
@@ -60,6 +62,9 @@ void StatusLineFeed::onLoaded(bool ok) {
     m_statusLine->setText(ok ? QString() : QString::fromLatin1(kTroubleText));
     m_statusLine->setToolTip(ok ? QString() : failureSentence(outcome()));
     if (!ok) qCWarning(lcFeed).noquote() << QString::fromStdString(outcome().message());
+    m_recovered = ok && m_failedLast;
+    m_failedLast = !ok;
+    if (!ok) m_speech->say(QString::fromLatin1(kTroubleText) + failureSentence(outcome()));
     emit finished(ok);
 }
 

@@ -12,6 +12,8 @@ class QLabel;
 
 namespace calvora {
 
+class StatusSpeech;
+
 // How the board and the points table load their feed: the waiting text in the window's
 // status line while the feed downloads, then the empty text or the trouble text. A failure is
 // also logged, and the status line's tooltip says why while the trouble text shows. A
@@ -36,6 +38,12 @@ class StatusLineFeed : public QObject {
     const LoadOutcome& outcome() const { return m_loader.outcome(); }
     // Loaded, but nothing new since the last good load: there is no document to take.
     bool wasUnchanged() const { return m_loader.wasUnchanged(); }
+    // Whether the load before the last one failed: a good load now is a recovery.
+    bool recovered() const { return m_recovered; }
+
+    // What a screen reader hears of the status line. A failed load is said here, with its
+    // reason; the window says what a good one brought.
+    StatusSpeech* speech() const { return m_speech; }
 
   signals:
     // The status line already tells the outcome when this comes.
@@ -47,6 +55,9 @@ class StatusLineFeed : public QObject {
     QLabel* m_statusLine;
     const char* m_waitingText;
     FeedLoader m_loader;
+    StatusSpeech* m_speech = nullptr;
+    bool m_failedLast = false;
+    bool m_recovered = false;
 };
 
 }  // namespace calvora

@@ -36,9 +36,9 @@ class DetailsLabelAccessible : public QAccessibleWidget, public QAccessibleTextI
     int cursorPosition() const override { return label()->caret(); }
     void setCursorPosition(int position) override { label()->setCaret(position); }
     QString text(int startOffset, int endOffset) const override {
-        return label()->text().mid(startOffset, endOffset - startOffset);
+        return label()->readableText().mid(startOffset, endOffset - startOffset);
     }
-    int characterCount() const override { return static_cast<int>(label()->text().size()); }
+    int characterCount() const override { return static_cast<int>(label()->readableText().size()); }
     // A line ends after its line break, as screen readers expect; other units as Qt finds them.
     QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* startOffset,
                          int* endOffset) const override {
@@ -88,14 +88,14 @@ class DetailsLabelAccessible : public QAccessibleWidget, public QAccessibleTextI
         return type == QAccessible::LineBoundary || type == QAccessible::ParagraphBoundary;
     }
     int lineStartAt(int offset) const {
-        const QString all = label()->text();
+        const QString all = label()->readableText();
         offset = std::clamp(offset, 0, static_cast<int>(all.size()));
         return offset == 0 ? 0
                            : static_cast<int>(all.lastIndexOf(QLatin1Char('\n'), offset - 1)) + 1;
     }
     // The line from `start` to its line break, the break included.
     QString line(int start, int* startOffset, int* endOffset) const {
-        const QString all = label()->text();
+        const QString all = label()->readableText();
         const int lineBreak = static_cast<int>(all.indexOf(QLatin1Char('\n'), start));
         *startOffset = start;
         *endOffset = lineBreak < 0 ? static_cast<int>(all.size()) : lineBreak + 1;
@@ -124,22 +124,28 @@ DetailsLabel::DetailsLabel(QWidget* parent) : QLabel(parent) {
 }
 
 void DetailsLabel::setDetails(const QString& text) {
-    const QString old = this->text();
+    const QString old = readableText();
     setText(text);
     m_caret = 0;
-    if (old == text) return;
-    QAccessibleTextUpdateEvent update(this, 0, old, text);
+    if (old == readableText()) return;
+    QAccessibleTextUpdateEvent update(this, 0, old, readableText());
     QAccessible::updateAccessibility(&update);
 }
 
+QString DetailsLabel::readableText() const {
+    QString all = text();
+    while (all.endsWith(QLatin1Char('\n'))) all.chop(1);
+    return all;
+}
+
 void DetailsLabel::setCaret(int offset) {
-    m_caret = std::clamp(offset, 0, static_cast<int>(text().size()));
+    m_caret = std::clamp(offset, 0, static_cast<int>(readableText().size()));
     QAccessibleTextCursorEvent moved(this, m_caret);
     QAccessible::updateAccessibility(&moved);
 }
 
 void DetailsLabel::keyPressEvent(QKeyEvent* event) {
-    const QString all = text();
+    const QString all = readableText();
     // The start of the line that holds `offset`; QString would count a negative start from the end.
     const auto startOfLineBefore = [&all](int offset) {
         return offset <= 0 ? 0

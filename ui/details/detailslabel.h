@@ -16,6 +16,9 @@ class DetailsLabel : public QLabel {
     void setDetails(const QString& text);
 
     int caret() const { return m_caret; }
+    // The text a screen reader reads and the caret moves in: the shown text without the empty
+    // lines at its end, which would only be read as "blank".
+    QString readableText() const;
     // Moves the caret to the offset (kept within the text) and tells a screen reader.
     void setCaret(int offset);
 

@@ -41,14 +41,18 @@ void Form1::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-void Form1::showDetails(const QString& text, const QString& caption) {
+void Form1::showDetails(const QString& text, const QString& caption, const QString& spokenName,
+                        const QString& spokenText) {
     QString lines = text;
     lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     Label1->setDetails(lines);
     setWindowTitle(caption);
-    // A screen reader says a dialog's description as it opens: here the whole text, without
-    // its blank lines.
-    setAccessibleDescription(lines.split(QLatin1Char('\n'), Qt::SkipEmptyParts).join('\n'));
+    Label1->setAccessibleName(spokenName.isEmpty() ? caption : spokenName);
+    // A screen reader says a dialog's description as it opens: the whole text, without its
+    // blank lines.
+    setAccessibleDescription(spokenText.isEmpty()
+                                 ? lines.split(QLatin1Char('\n'), Qt::SkipEmptyParts).join('\n')
+                                 : spokenText);
 }
 
 }  // namespace calvora

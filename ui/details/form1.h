@@ -14,8 +14,11 @@ class Form1 : public QDialog {
   public:
     explicit Form1(QWidget* parent = nullptr);
 
-    // Replaces text and caption; the text's CR LF line ends become the label's lines.
-    void showDetails(const QString& text, const QString& caption);
+    // Replaces text and caption; the text's CR LF line ends become the label's lines. A screen
+    // reader hears the text named `spokenName` and the window described as `spokenText`; left
+    // empty, the caption and the text's lines stand for them.
+    void showDetails(const QString& text, const QString& caption, const QString& spokenName = {},
+                     const QString& spokenText = {});
 
     DetailsLabel* detailsLabel() const { return Label1; }
 

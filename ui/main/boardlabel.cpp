@@ -26,6 +26,11 @@ void BoardLabel::mouseReleaseEvent(QMouseEvent* event) {
 void BoardLabel::paintEvent(QPaintEvent* event) {
     if (m_filled) QPainter(this).fillRect(rect(), palette().color(QPalette::Window));
     QLabel::paintEvent(event);
+    // Only the maker's link takes the focus, and only from the keyboard: framed as the stops are.
+    if (!hasFocus()) return;
+    QPainter p(this);
+    p.setPen(QPen(Qt::black, 1));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 }  // namespace calvora

@@ -6,7 +6,7 @@
 namespace calvora {
 
 // A label of the board, which the score boxes and the credit line make answer a click of the
-// left mouse button. Never a keyboard stop: those are BoardStop's.
+// left mouse button. Not a keyboard stop, except the maker's link once the keyboard is in use.
 class BoardLabel : public QLabel {
     Q_OBJECT
   public:

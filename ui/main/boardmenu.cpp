@@ -24,8 +24,15 @@ BoardMenu::BoardMenu(QWidget* window, Actions actions) : QObject(window) {
 std::unique_ptr<QMenu> BoardMenu::build(QWidget* parent) const {
     auto menu = std::make_unique<QMenu>(parent);
     menu->setObjectName(QStringLiteral("boardMenu"));
-    menu->addAction(m_saveCalendar);
-    menu->addAction(m_changeFeedServer);
+    // Items of this menu's own that trigger the window's commands. A screen reader's view of a
+    // menu item is kept per action: shared with a menu closed and deleted before, it would
+    // still speak for that one, and the items of every later menu would go unheard.
+    for (QAction* command : {m_saveCalendar, m_changeFeedServer}) {
+        QAction* item = menu->addAction(command->text());
+        item->setShortcut(command->shortcut());
+        item->setShortcutContext(Qt::WidgetShortcut);
+        connect(item, &QAction::triggered, command, &QAction::trigger);
+    }
     return menu;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/main/boardnavigation.h"
 
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <algorithm>
 #include <cstdlib>
@@ -16,16 +17,54 @@ bool moves(int key) {
            key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
 }
 
+// The maker's credit line: a link, which Return (or the press action) opens.
+class MakerLinkAccessible : public QAccessibleWidget {
+  public:
+    explicit MakerLinkAccessible(BoardLabel* link) : QAccessibleWidget(link, QAccessible::Link) {
+        addControllingSignal(QStringLiteral("destroyed()"));
+    }
+    QStringList actionNames() const override {
+        return {pressAction(), QAccessibleActionInterface::setFocusAction()};
+    }
+    void doAction(const QString& action) override {
+        if (action == pressAction()) {
+            static_cast<BoardLabel*>(widget())->click();
+        } else {
+            QAccessibleWidget::doAction(action);
+        }
+    }
+};
+
+constexpr const char* kLinkProperty = "calvoraMakerLink";
+
+QAccessibleInterface* makerLinkFactory(const QString& key, QObject* object) {
+    if (key == QLatin1String(BoardLabel::staticMetaObject.className()) &&
+        object->property(kLinkProperty).toBool()) {
+        return new MakerLinkAccessible(static_cast<BoardLabel*>(object));
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 BoardNavigation::BoardNavigation(const BoardWidgets& board, QObject* parent)
-    : QObject(parent), m_board(board) {}
+    : QObject(parent), m_board(board) {
+    static const bool installed = [] {
+        QAccessible::installFactory(makerLinkFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    m_board.Label1->setProperty(kLinkProperty, true);
+    if (QAccessibleInterface* before = QAccessible::queryAccessibleInterface(m_board.Label1)) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(before));
+    }
+}
 
 bool BoardNavigation::startWith(int key) {
     if (!moves(key)) return false;
     makeStops();
     if (key == Qt::Key_Backtab) {
-        m_board.Label5->setFocus(Qt::BacktabFocusReason);
+        m_board.Label1->setFocus(Qt::BacktabFocusReason);
     } else {
         m_board.lblTime[0]->setFocus(Qt::TabFocusReason);
     }
@@ -44,11 +83,20 @@ void BoardNavigation::makeStops() {
     }
     m_board.Label5->setFocusPolicy(Qt::TabFocus);
     QWidget::setTabOrder(previous, m_board.Label5);
+    // The maker's link last, after Points Table.
+    m_board.Label1->setFocusPolicy(Qt::TabFocus);
+    m_board.Label1->installEventFilter(this);
+    QWidget::setTabOrder(m_board.Label5, m_board.Label1);
 }
 
 bool BoardNavigation::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
+    if (watched == m_board.Label1) {
+        if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space) return false;
+        m_board.Label1->click();
+        return true;
+    }
     const auto at = std::find(m_board.lblTime.begin(), m_board.lblTime.end(), watched);
     if (at == m_board.lblTime.end()) return QObject::eventFilter(watched, event);
     const int slot = static_cast<int>(at - m_board.lblTime.begin());

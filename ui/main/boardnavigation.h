@@ -10,7 +10,7 @@ namespace calvora {
 class BoardWidgets;
 
 // The board from the keyboard and for a screen reader. Each slot has one stop, its time cell,
-// in match-number order, then the Points Table button; the arrow keys move to the neighbouring
+// in match-number order, then the Points Table button and the maker's link; the arrow keys move to the neighbouring
 // slot on the board. Nothing takes the focus until the first key that moves, so a mouse-only
 // board never shows a focus frame.
 class BoardNavigation : public QObject {

@@ -31,7 +31,7 @@ QString AskForCalendarFile(QWidget* parent, const QString& suggested) {
 }
 
 bool SaveCalendar(QWidget* window, const FeedDocument* matches, const CalendarChoice& choice,
-                  const ChooseCalendarFile& choose) {
+                  const ChooseCalendarFile& choose, QString* savedTo) {
     if (!matches) {
         tell(window, QStringLiteral("The matches have not been loaded yet: there is no calendar "
                                     "to save."));
@@ -53,6 +53,7 @@ bool SaveCalendar(QWidget* window, const FeedDocument* matches, const CalendarCh
                               QString::fromStdString(file.written.description)));
         return false;
     }
+    if (savedTo) *savedTo = path;
     return true;
 }
 

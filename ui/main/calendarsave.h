@@ -20,8 +20,8 @@ QString AskForCalendarFile(QWidget* parent, const QString& suggested);
 // Saves the calendar of the loaded matches feed (only the followed team's matches, with a team)
 // to the file the user chooses. Says so in a message box over `window` when no feed is loaded
 // yet, the feed has no such team or the file cannot be written; false then, and when the user
-// cancels.
+// cancels. `savedTo`, when given, receives the file written.
 bool SaveCalendar(QWidget* window, const FeedDocument* matches, const CalendarChoice& choice,
-                  const ChooseCalendarFile& choose);
+                  const ChooseCalendarFile& choose, QString* savedTo = nullptr);
 
 }  // namespace calvora

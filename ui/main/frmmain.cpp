@@ -21,11 +21,13 @@
 
 #include "core/details.h"
 #include "core/followedteam.h"
+#include "core/resultchanges.h"
 #include "platform/localzone.h"
 #include "platform/picture.h"
 #include "ui/logging.h"
 #include "ui/main/boardpicture.h"
 #include "ui/messages.h"
+#include "ui/statusspeech.h"
 #include "ui/statustexts.h"
 #include "ui/windows.h"
 
@@ -35,6 +37,8 @@ namespace {
 
 constexpr short kArtworkResource = 101;
 constexpr const char* kArtworkFile = "kelinterface.jpg";
+// More new results than this are said as their count.
+constexpr std::size_t kMostSpokenResults = 3;
 
 // The board is a plain widget, which a screen reader would hear as a filler: with nothing said
 // when it opens. It is the program's window.
@@ -256,8 +260,8 @@ void FrmMain::onMatchesLoaded(bool ok) {
     if (ok && !m_feed->wasUnchanged()) {
         matchDoc = m_feed->takeDocument();
         const FeedDocument* doc = matchDoc.get();
-        // Copied only for the notifications, which compare the results with it.
-        const MatchTable before = m_notices ? matchNodes : MatchTable();
+        // What the notifications and the screen reader compare the results with.
+        const MatchTable before = matchNodes;
         // A refresh fills an empty board by the same rules as the first synchronisation.
         m_board->clearSlots();
         // A bad match ends the filling quietly; what came before it stays on the board.
@@ -275,6 +279,9 @@ void FrmMain::onMatchesLoaded(bool ok) {
             m_board->Picture1->setPixmap(*picture);
         }
         if (m_form1 && m_detailsSlot >= 0) showDetailsOf(m_detailsSlot);
+        tellScreenReader(before);
+    } else if (ok && m_feed->recovered()) {
+        tellScreenReader(matchNodes);
     }
     // A good load clears the status line's tooltip; a missing team is still missing.
     if (ok && !m_teamNotice.isEmpty()) {
@@ -306,6 +313,24 @@ void FrmMain::showFirstStartGuide(bool failed) {
         m_guide = new FirstStartGuide(m_board->Picture1, std::move(actions));
     }
     m_guide->show();
+}
+
+void FrmMain::tellScreenReader(const MatchTable& before) {
+    QStringList news;
+    int filled = 0;
+    for (long long n = 1; n <= static_cast<long long>(matchNodes.size()); ++n) filled += matchNodes.has(n);
+    const QString loaded = QStringLiteral("%1: %2 matches").arg(
+        m_everLoaded ? QStringLiteral("Board loaded again") : QStringLiteral("Board loaded"))
+                               .arg(filled);
+    // The first load's results are the board itself, not news.
+    if (!m_everLoaded || m_feed->recovered()) news << loaded;
+    if (m_everLoaded) {
+        for (const std::string& said :
+             SpokenResults(ChangedResults(before, matchNodes, std::nullopt), kMostSpokenResults)) {
+            news << QString::fromStdString(said);
+        }
+    }
+    if (!news.isEmpty()) m_feed->speech()->say(news.join(QStringLiteral(". ")));
 }
 
 std::array<bool, kSlotCount> FrmMain::markFollowedTeam() {
@@ -342,21 +367,47 @@ void FrmMain::keyPressEvent(QKeyEvent* event) {
         SyncGameInfo();
         return;
     }
+    // Shift+F10 opens the context menu, as the Menu key does.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        openMenu(QContextMenuEvent::Keyboard, QPoint());
+        return;
+    }
     if (!focusWidget() && m_navigation->startWith(event->key())) return;
     QWidget::keyPressEvent(event);
 }
 
 void FrmMain::contextMenuEvent(QContextMenuEvent* event) {
+    openMenu(event->reason(), event->globalPos());
+}
+
+void FrmMain::openMenu(QContextMenuEvent::Reason reason, QPoint at) {
+    if (reason == QContextMenuEvent::Keyboard) {
+        // Beside what has the keyboard, or the board's corner.
+        QWidget* from = focusWidget() ? focusWidget() : this;
+        at = from->mapToGlobal(QPoint(from->width() / 2, from->height() / 2));
+    }
     // Not exec(): the board keeps synchronising while the menu is open.
     QMenu* menu = m_menu->build(this).release();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
+    menu->popup(at);
+    // From the keyboard its first item is chosen at once: a screen reader hears the menu open,
+    // with that item, every time.
+    if (reason == QContextMenuEvent::Keyboard && !menu->actions().isEmpty()) {
+        menu->setActiveAction(menu->actions().constFirst());
+    }
 }
 
 bool FrmMain::saveCalendar() {
-    return SaveCalendar(this, matchDoc.get(),
-                        {m_settings.team, m_settings.feedServer, m_settings.remindMinutes},
-                        m_settings.chooseCalendarFile);
+    QString saved;
+    if (!SaveCalendar(this, matchDoc.get(),
+                      {m_settings.team, m_settings.feedServer, m_settings.remindMinutes},
+                      m_settings.chooseCalendarFile, &saved)) {
+        return false;
+    }
+    // Said, not shown: a dialog to close would only be in the way.
+    m_feed->speech()->say(
+        QStringLiteral("Calendar saved to %1").arg(QDir::toNativeSeparators(saved)));
+    return true;
 }
 
 void FrmMain::closeEvent(QCloseEvent* event) {
@@ -386,7 +437,9 @@ void FrmMain::showDetailsOf(int slot) {
     // Converted afresh with the same offsets as the board, so the time matches the time cell.
     const DetailsText details = ComposeMatchDetails(matchNodes, slot, kickoffOffsets());
     m_form1->showDetails(QString::fromStdString(details.text),
-                         QString::fromStdString(details.caption));
+                         QString::fromStdString(details.caption),
+                         QString::fromStdString(details.spokenName),
+                         QString::fromStdString(details.spokenText));
 }
 
 void FrmMain::ShowPointsTable() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QContextMenuEvent>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
@@ -118,6 +119,8 @@ class FrmMain : public QWidget {
     const BoardMenu* boardMenu() const { return m_menu; }
     // The way to the demo and to Feed server... while nothing has loaded; null or hidden else.
     const FirstStartGuide* firstStartGuide() const { return m_guide; }
+    // What a screen reader hears of the status line.
+    const StatusSpeech* statusSpeech() const { return m_feed->speech(); }
 
   signals:
     void matchDetailsRequested(int slot);
@@ -133,8 +136,12 @@ class FrmMain : public QWidget {
 
   private:
     void placeOnScreen();
+    void openMenu(QContextMenuEvent::Reason reason, QPoint at);
     void scrollBoard(bool scrolls);
     void onMatchesLoaded(bool ok);
+    // Says what a good load brought: the board loaded (first, or again after trouble), and the
+    // new or changed results since `before`. Called before this load counts in m_everLoaded.
+    void tellScreenReader(const MatchTable& before);
     void changeFeedServer();
     // Loads the board from `server`, which becomes the feed server once that load succeeds (kept
     // for the next start when `keep`); else a message says so and the old one stays.

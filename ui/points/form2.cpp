@@ -1,11 +1,14 @@
 #include "ui/points/form2.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QKeyEvent>
 #include <QUrl>
 
 #include "core/pointspage.h"
 #include "platform/programfiles.h"
+#include "ui/statusspeech.h"
 #include "ui/statustexts.h"
 #include "ui/messages.h"
 #include "ui/windows.h"
@@ -123,13 +126,21 @@ void Form2::onTeamsLoaded(bool ok) {
     } else {
         wb1->setSource(page, QTextDocument::HtmlResource);
     }
-    wb1->setStandings(StandingsSections(*teams));
+    const std::vector<StandingsSection> sections = StandingsSections(*teams);
+    wb1->setStandings(sections);
+    const auto groups = std::count_if(sections.begin(), sections.end(),
+                                      [](const StandingsSection& s) { return s.heading.has_value(); });
+    m_feed->speech()->say(QStringLiteral("%1: %2 groups")
+                              .arg(m_feed->recovered() ? QStringLiteral("Points table loaded again")
+                                                       : QStringLiteral("Points table loaded"))
+                              .arg(groups));
     emit built(true);
 }
 
 void Form2::reportProblem(const QString& message, const char* statusText) {
     lblBr->setText(QString::fromLatin1(statusText));
     lblBr->setToolTip(message);
+    m_feed->speech()->say(QString::fromLatin1(statusText) + message);
     emit problemReported(message);
     ShowMessage(this, QStringLiteral("Points Table"), message);
     emit built(false);

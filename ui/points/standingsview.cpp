@@ -10,6 +10,7 @@
 #include <QTextTable>
 #include <QTimer>
 #include <algorithm>
+#include <optional>
 
 #include "ui/points/standingsaccessible.h"
 
@@ -65,9 +66,22 @@ StandingsView::~StandingsView() = default;
 
 void StandingsView::setStandings(std::vector<StandingsSection> sections) {
     m_accessibility->reset();
+    // A rebuild (F5) keeps the reader where it was: the same group, row and column, as far as
+    // the new standings have them.
+    Cell keep = m_current;
+    std::optional<std::string> group;
+    if (keep.section < static_cast<int>(m_sections.size())) group = m_sections[keep.section].heading;
     m_sections = std::move(sections);
     m_current = {};
-    if (hasFocus()) announceCurrentCell();
+    if (m_sections.empty()) return;
+    const auto same = std::find_if(m_sections.begin(), m_sections.end(),
+                                   [&group](const StandingsSection& s) { return s.heading == group; });
+    if (same != m_sections.end()) {
+        keep.section = static_cast<int>(same - m_sections.begin());
+    } else {
+        keep = {};
+    }
+    setCurrentCell(keep);
 }
 
 void StandingsView::setCurrentCell(Cell cell) {
@@ -128,6 +142,13 @@ void StandingsView::keyPressEvent(QKeyEvent* event) {
             break;
         case Qt::Key_Right:
             to.column = std::min(to.column + 1, lastColumn);
+            break;
+        // A group's table at a time: its first team, in the same column.
+        case Qt::Key_PageDown:
+            if (to.section + 1 < static_cast<int>(m_sections.size())) to = {to.section + 1, 0, to.column};
+            break;
+        case Qt::Key_PageUp:
+            if (to.section > 0) to = {to.section - 1, 0, to.column};
             break;
         case Qt::Key_Home:
             to = control ? Cell{} : Cell{to.section, to.row, 0};

@@ -28,7 +28,8 @@ class StandingsView : public QTextBrowser {
         }
     };
 
-    // The standings the page now shows. The current cell goes back to the first team's name.
+    // The standings the page now shows. The current cell stays in its group, row and column
+    // where the new standings have that group; otherwise it goes to the first team's name.
     void setStandings(std::vector<StandingsSection> sections);
     const std::vector<StandingsSection>& standings() const { return m_sections; }
 
