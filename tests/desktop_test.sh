@@ -10,7 +10,7 @@
 set -euo pipefail
 program=$1 sample=$2 reference=$3
 
-for tool in Xvfb xprop xwininfo xdotool xlogo dbus-run-session xwd xwdtopnm pngtopnm python3; do
+for tool in Xvfb xprop xwininfo xdotool xlogo dbus-daemon xwd xwdtopnm pngtopnm python3; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/install-deps --desktop)"; exit 77; }
 done
 
@@ -35,10 +35,17 @@ start_display() {  # SIZE: sets DISPLAY
 }
 
 start_wm() {  # NAME
-  case $1 in
-    openbox) openbox >"$work/wm.log" 2>&1 & ;;
-    *) dbus-run-session -- "$1" >"$work/wm.log" 2>&1 & ;;
-  esac
+  local wm_env=()
+  if [[ $1 != openbox ]]; then
+    # A session bus of the window manager's own, ended with it (dbus-run-session, ended, would
+    # leave its bus behind), and no accessibility bus: that one would be made in the home folder.
+    dbus-daemon --session --nofork --print-address=3 3>"$work/bus" >/dev/null 2>&1 &
+    pids+=($!)
+    for _ in $(seq 50); do [[ -s $work/bus ]] && break; sleep 0.1; done
+    wm_env=(DBUS_SESSION_BUS_ADDRESS="$(head -n 1 "$work/bus")" NO_AT_BRIDGE=1 GTK_A11Y=none)
+    rm -f "$work/bus"
+  fi
+  env "${wm_env[@]}" "$1" >"$work/wm.log" 2>&1 &
   pids+=($!)
   for _ in $(seq 300); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
   sleep 0.5

@@ -263,7 +263,9 @@ step "Escape" Escape
 # after the dialog closed. Then one that can: said, with no dialog.
 step "Ctrl+S, the save dialog" ctrl+s -- "Save calendar"
 xdotool key ctrl+a
-xdotool type --delay 30 /proc/calvora.ics
+# A folder that does not exist: as root nothing else refuses a file, and the dialog stalls in
+# /proc, reading a kernel file that never ends to tell its type.
+xdotool type --delay 30 "$work/no-such-folder/calvora.ics"
 step "Return, to a file that cannot be written" Return -- "The calendar could not be written to"
 step "Return on its OK" Return
 step "Ctrl+S again" ctrl+s -- "Save calendar"
