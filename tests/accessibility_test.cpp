@@ -211,7 +211,10 @@ TEST_F(AccessibilityTest, StandingsAreATablePerGroupWithHeaders) {
     ASSERT_EQ(cell->columnHeaderCells().size(), 1);
     EXPECT_EQ(cell->columnHeaderCells()[0]->text(QAccessible::Name), "Points");
     ASSERT_EQ(cell->rowHeaderCells().size(), 1);
-    EXPECT_EQ(cell->rowHeaderCells()[0]->text(QAccessible::Name), "Valdoria");
+    // The group with the team, for a screen reader's "where am I".
+    EXPECT_EQ(cell->rowHeaderCells()[0]->text(QAccessible::Name), "Valdoria, Group A");
+    EXPECT_EQ(cell->rowHeaderCells()[0]->role(), QAccessible::RowHeader);
+    EXPECT_EQ(cell->rowHeaderCells()[0]->parent(), groupA);
     EXPECT_EQ(points6->parent(), groupA);
     EXPECT_FALSE(points6->rect().isEmpty());
 }
@@ -233,13 +236,13 @@ TEST_F(AccessibilityTest, ArrowKeysMoveTheFocusThroughTheStandings) {
                cell->tableCellInterface()->columnHeaderCells()[0]->text(QAccessible::Name) + ", " +
                cell->text(QAccessible::Name);
     };
-    EXPECT_EQ(focused(), "Group A: Valdoria, Team, Valdoria");
+    EXPECT_EQ(focused(), "Group A: Valdoria, Group A, Team, Valdoria");
     QTest::keyClick(view, Qt::Key_End);
-    EXPECT_EQ(focused(), "Group A: Valdoria, Points, 6");
+    EXPECT_EQ(focused(), "Group A: Valdoria, Group A, Points, 6");
     QTest::keyClick(view, Qt::Key_Left);
-    EXPECT_EQ(focused(), "Group A: Valdoria, Goals Against, 2");
+    EXPECT_EQ(focused(), "Group A: Valdoria, Group A, Goals Against, 2");
     QTest::keyClick(view, Qt::Key_Down);
-    EXPECT_EQ(focused(), "Group A: Kestrel Isles, Goals Against, 2");
+    EXPECT_EQ(focused(), "Group A: Kestrel Isles, Group A, Goals Against, 2");
     for (int i = 0; i < 3; ++i) QTest::keyClick(view, Qt::Key_Down);
     EXPECT_EQ(focused().left(9), "Group B: ");
     EXPECT_EQ(view->currentCell(), (StandingsView::Cell{1, 0, 6}));

@@ -77,7 +77,15 @@ TEST_F(BoardMenuTest, ASavedCalendarIsSaidAndAMessageIsAnAlert) {
     QAccessibleInterface* alert = QAccessible::queryAccessibleInterface(box);
     EXPECT_EQ(alert->role(), QAccessible::AlertMessage);
     EXPECT_EQ(alert->text(QAccessible::Name), "Calvora");
-    EXPECT_EQ(alert->text(QAccessible::Description), box->text());
+    // The text is the alert's label, once: not its description too, which is said again.
+    QStringList labels;
+    for (int i = 0; i < alert->childCount(); ++i) {
+        if (alert->child(i)->role() == QAccessible::StaticText) {
+            labels << alert->child(i)->text(QAccessible::Name);
+        }
+    }
+    EXPECT_TRUE(labels.contains(box->text())) << labels.join(" | ").toStdString();
+    EXPECT_EQ(alert->text(QAccessible::Description), "");
     EXPECT_TRUE(box->text().startsWith("The matches have not been loaded yet"));
 }
 

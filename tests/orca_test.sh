@@ -246,7 +246,8 @@ step "Return on it" Return -- "Points Table dialog" "Group A" "table with 4 rows
   "Valdoria"
 step "Right" Right -- "Played column header 3"
 step "End" End -- "Points column header 6"
-step "Where am I (keypad Enter)" KP_Enter -- "Points." "Valdoria." "6." "column 8 of 8 row 1 of 4"
+step "Where am I (keypad Enter)" KP_Enter -- "Points." "Valdoria, Group A." "6." \
+  "column 8 of 8 row 1 of 4"
 step "Down" Down -- "Kestrel Isles"
 step "Down three times, into the next group" Down Down Down -- "Group B"
 step "Page Down, to the next group's table" Next -- "Group C"

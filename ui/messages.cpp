@@ -8,14 +8,14 @@ namespace calvora {
 namespace {
 
 // An alert, as a desktop's message dialogs are: a screen reader reads its title and text as
-// it opens, also when it comes right after another window, such as a file dialog, closed.
+// it opens, also when it comes right after another window, such as a file dialog, closed. The
+// text is the box's label, which the reader finds itself; as the description too it was said
+// twice.
 class MessageAccessible : public QAccessibleWidget {
   public:
     explicit MessageAccessible(QMessageBox* box) : QAccessibleWidget(box, QAccessible::AlertMessage) {}
     QString text(QAccessible::Text t) const override {
-        const auto* box = static_cast<const QMessageBox*>(widget());
-        if (t == QAccessible::Name) return box->windowTitle();
-        if (t == QAccessible::Description) return box->text();
+        if (t == QAccessible::Name) return widget()->windowTitle();
         return QAccessibleWidget::text(t);
     }
 };

@@ -78,6 +78,26 @@ class ColumnHeader : public StandingsLeaf {
     int m_column;
 };
 
+// What heads a team's row: the team and its group, so that a screen reader's "where am I" on any
+// of the row's cells names the group too.
+class RowHeader : public StandingsLeaf {
+  public:
+    RowHeader(StandingsView* view, int section, int row)
+        : StandingsLeaf(view, section), m_row(row) {}
+    QAccessibleInterface* parent() const override { return tree().table(m_section); }
+    QString text(QAccessible::Text t) const override {
+        if (t != QAccessible::Name) return {};
+        const QString team = QString::fromStdString(section().rows[m_row][0]);
+        const std::optional<std::string>& heading = section().heading;
+        return heading ? team + QStringLiteral(", ") + QString::fromStdString(*heading) : team;
+    }
+    QRect rect() const override { return m_view->cellRect({m_section, m_row, 0}); }
+    QAccessible::Role role() const override { return QAccessible::RowHeader; }
+
+  private:
+    int m_row;
+};
+
 class TeamCell : public StandingsLeaf, public QAccessibleTableCellInterface {
   public:
     TeamCell(StandingsView* view, int section, int row, int column)
@@ -108,10 +128,10 @@ class TeamCell : public StandingsLeaf, public QAccessibleTableCellInterface {
     QList<QAccessibleInterface*> columnHeaderCells() const override {
         return {tree().columnHeader(m_section, m_column)};
     }
-    // The team's name heads its row, its own cell included: Qt's bridge answers a screen
-    // reader's question for a row's header with the header of the row's first cell.
+    // Qt's bridge answers a screen reader's question for a row's header with the header of the
+    // row's first cell.
     QList<QAccessibleInterface*> rowHeaderCells() const override {
-        return {tree().cell(m_section, m_row, 0)};
+        return {tree().rowHeader(m_section, m_row)};
     }
     int columnIndex() const override { return m_column; }
     int rowIndex() const override { return m_row; }
@@ -263,6 +283,10 @@ QAccessibleInterface* StandingsAccessibility::columnHeader(int section, int colu
     return made({Kind::ColumnHeader, section, 0, column});
 }
 
+QAccessibleInterface* StandingsAccessibility::rowHeader(int section, int row) {
+    return made({Kind::RowHeader, section, row, 0});
+}
+
 QAccessibleInterface* StandingsAccessibility::cell(int section, int row, int column) {
     return made({Kind::Cell, section, row, column});
 }
@@ -285,6 +309,9 @@ QAccessibleInterface* StandingsAccessibility::made(const Key& key) {
             break;
         case Kind::Cell:
             part = new TeamCell(m_view, section, row, column);
+            break;
+        case Kind::RowHeader:
+            part = new RowHeader(m_view, section, row);
             break;
     }
     // Registered, so that screen readers can refer to it; deleted in reset().

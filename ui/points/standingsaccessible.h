@@ -29,12 +29,14 @@ class StandingsAccessibility {
     QAccessibleInterface* heading(int section);
     QAccessibleInterface* table(int section);
     QAccessibleInterface* columnHeader(int section, int column);
+    // Not among the table's children: the team's cell is what the page shows.
+    QAccessibleInterface* rowHeader(int section, int row);
     QAccessibleInterface* cell(int section, int row, int column);
 
     StandingsView* view() const { return m_view; }
 
   private:
-    enum class Kind { Heading, Table, ColumnHeader, Cell };
+    enum class Kind { Heading, Table, ColumnHeader, RowHeader, Cell };
     using Key = std::tuple<Kind, int, int, int>;
     QAccessibleInterface* made(const Key& key);
 
