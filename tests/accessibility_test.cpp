@@ -30,6 +30,13 @@ class AccessibilityTest : public WindowTest {
         EXPECT_TRUE(built.wait(5000));
         return points;
     }
+    // The same, made the active window: its standings have the keyboard.
+    Form2* activePointsWindow(FrmMain& board) {
+        Form2* points = builtPointsWindow(board);
+        if (!points) return nullptr;
+        points->activateWindow();
+        return QTest::qWaitForWindowActive(points) ? points : nullptr;
+    }
 };
 
 TEST_F(AccessibilityTest, TheBoardIsAFrameAndEachSlotsStopAButton) {
@@ -221,10 +228,8 @@ TEST_F(AccessibilityTest, StandingsAreATablePerGroupWithHeaders) {
 
 TEST_F(AccessibilityTest, ArrowKeysMoveTheFocusThroughTheStandings) {
     auto w = synchronisedWindow();
-    Form2* points = builtPointsWindow(*w);
+    Form2* points = activePointsWindow(*w);
     ASSERT_NE(points, nullptr);
-    points->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(points));
     StandingsView* view = points->view();
     ASSERT_TRUE(view->hasFocus());
     const auto focused = [view] {
@@ -265,10 +270,8 @@ TEST_F(AccessibilityTest, ArrowKeysMoveTheFocusThroughTheStandings) {
 // group, row and column.
 TEST_F(AccessibilityTest, GroupKeysAndF5KeepTheReadersPlace) {
     auto w = synchronisedWindow();
-    Form2* points = builtPointsWindow(*w);
+    Form2* points = activePointsWindow(*w);
     ASSERT_NE(points, nullptr);
-    points->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(points));
     StandingsView* view = points->view();
     const struct {
         Qt::Key key;
