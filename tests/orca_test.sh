@@ -257,6 +257,7 @@ step "Escape" Escape -- "Calvora frame"
 step "Menu key" Menu -- "Save calendar"
 step "Escape" Escape
 step "Menu key again" Menu -- "Save calendar"
+step "Down, in the menu opened again" Down -- "Feed server"
 step "Escape" Escape
 step "Shift+F10" shift+F10 -- "Save calendar"
 step "Escape" Escape
