@@ -108,16 +108,32 @@ if ! wait_until 120 orca_ready; then
 fi
 
 mkdir -p "$work/program"
+# Under AddressSanitizer a full unwind at every allocation slows each of the program's many
+# answers to Orca. The program is ended by a signal here, so the fast unwinder loses no leak
+# report.
+sanitizer_env=()
+[[ -n ${ASAN_OPTIONS:-} ]] && sanitizer_env=(ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=1")
 cp "$program_dir/calvora" "$program_dir/libcalvora_http.so" "$work/program/"
-# What Orca says from the program's start on.
-start_mark=$(($(wc -l <"$work/orca.debug") + 1))
 # The feeds of a server that lacks the matches feed at first: the start fails.
 mkdir -p "$work/feeds/calvora"
 cp "$sample_dir/calvora/calvorateams.xml" "$work/feeds/calvora/"
-(cd "$work/program" &&
-  exec env TZ=Europe/London QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 ./calvora --feed-server "$work/feeds") \
-  >"$work/calvora.log" 2>&1 &
-pids+=($!)
+# Starts the program, ending the one started before; start_mark is where what Orca says from
+# this start on begins.
+program_pid=
+start_program() {
+  if [[ -n $program_pid ]]; then
+    kill "$program_pid" 2>/dev/null || true
+    wait "$program_pid" 2>/dev/null || true
+  fi
+  start_mark=$(($(wc -l <"$work/orca.debug") + 1))
+  (cd "$work/program" &&
+    exec env TZ=Europe/London QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "${sanitizer_env[@]}" \
+      ./calvora --feed-server "$work/feeds") \
+    >>"$work/calvora.log" 2>&1 &
+  program_pid=$!
+  pids+=($!)
+}
+start_program
 
 : >"$record"
 # What Orca spoke, from line FROM of its debug file on: one utterance a line, line breaks in
@@ -143,16 +159,17 @@ while i < len(lines):
 '
 }
 said_since() { spoken_since "$1" | grep -F -- "$2" >/dev/null; }
-speech_count() { grep -c "SPEECH OUTPUT" "$work/orca.debug" || true; }
+debug_size() { stat -c %s "$work/orca.debug"; }
 
-# Waits until Orca has said nothing new for a while (at most a minute): the end of one key's
-# speech, before the next key.
+# Waits until Orca has written nothing to its debug file for two seconds (at most a minute):
+# every event of one key handled, not only its speech, before the next key. Orca drops events
+# while too many wait, so a key pressed while it still works through a load may go unheard.
 settle() {
   local last now quiet=0 end=$((SECONDS + 60))
-  last=$(speech_count)
+  last=$(debug_size)
   while ((quiet < 8 && SECONDS < end)); do
     sleep 0.25
-    now=$(speech_count)
+    now=$(debug_size)
     if [[ $now == "$last" ]]; then quiet=$((quiet + 1)); else quiet=0 last=$now; fi
   done
 }
@@ -162,27 +179,31 @@ settle() {
 # The window manager activates the window as it maps it, which may come before the program has
 # joined the accessibility bus: then Orca hears no activation, and asking for one of the window
 # already active gives none. So the test waits for the program on the bus, and when Orca still
-# has not heard the window, goes to another desktop and back, which activates it anew.
+# has not heard the window, goes to another desktop and back, which activates it anew. Once, in
+# a run of the suite under the sanitizers, no activation of the board was heard at all in that
+# program's life; so after four tries the program is started again, at most twice.
 on_a11y_bus() {
   /usr/bin/python3 -c '
 import sys, pyatspi
 sys.exit(0 if any(a is not None and a.name == "Calvora" for a in pyatspi.Registry.getDesktop(0)) else 1)
 ' 2>/dev/null
 }
-wait_until 120 on_a11y_bus || echo "The program did not join the accessibility bus" >&2
-start=$start_mark
 activated=false
-for try in $(seq 12); do
-  if ((try > 1)); then
-    xdotool set_desktop 1 >/dev/null 2>&1 || true
-    sleep 0.5
-    xdotool set_desktop 0 >/dev/null 2>&1 || true
-  fi
-  xdotool search --sync --name '^Calvora$' windowactivate --sync >/dev/null 2>&1 || true
-  if wait_until 10 said_since "$start" "Calvora frame"; then
-    activated=true
-    break
-  fi
+for start in 1 2 3; do
+  ((start > 1)) && { echo "Orca did not hear the board's window become active: started again" >&2; start_program; }
+  wait_until 120 on_a11y_bus || echo "The program did not join the accessibility bus" >&2
+  for try in 1 2 3 4; do
+    if ((try > 1)); then
+      xdotool set_desktop 1 >/dev/null 2>&1 || true
+      sleep 0.5
+      xdotool set_desktop 0 >/dev/null 2>&1 || true
+    fi
+    xdotool search --sync --name '^Calvora$' windowactivate --sync >/dev/null 2>&1 || true
+    if wait_until 10 said_since "$start_mark" "Calvora frame"; then
+      activated=true
+      break 2
+    fi
+  done
 done
 $activated || echo "Orca did not hear the board's window become active" >&2
 settle
