@@ -104,8 +104,11 @@ TEST(CalendarCommand, LoadsAnHttpFeedAndKeepsOneTeam) {
     const ExportRun shortName =
         runExport({"--feed-server", server.url(""), "--export-calendar", "-", "--team", "VAL"});
     EXPECT_EQ(0, shortName.exitCode) << shortName.err.toStdString();
-    EXPECT_EQ(QString::fromUtf8(run.out).remove(QRegularExpression("DTSTAMP:[0-9TZ]+\r\n")),
-              QString::fromUtf8(shortName.out).remove(QRegularExpression("DTSTAMP:[0-9TZ]+\r\n")));
+    // Both stamps are the time of the export, which two runs may see a second apart.
+    const QRegularExpression stamps("(DTSTAMP|LAST-MODIFIED):[0-9TZ]+\r\n");
+    EXPECT_EQ(QString::fromUtf8(run.out).count(stamps), 2 * events);
+    EXPECT_EQ(QString::fromUtf8(run.out).remove(stamps),
+              QString::fromUtf8(shortName.out).remove(stamps));
 }
 
 // A typo writes nothing, to the file or to standard output, and says what the feed has.
