@@ -2,24 +2,15 @@
 // page for a full teams feed. Run: build/bench/core_bench
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <sstream>
-
+#include "bench/samplefile.h"
 #include "core/boardfill.h"
 #include "core/pointspage.h"
 #include "platform/localzone.h"
 
 namespace {
 
-std::string sample(const char* name) {
-    std::ifstream in(std::string(CALVORA_SAMPLE_DIR) + "/calvora/" + name, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 const std::string& matchesBytes() {
-    static const std::string bytes = sample("calvoramatches.xml");
+    static const std::string bytes = SampleFile("calvoramatches.xml");
     return bytes;
 }
 
@@ -109,7 +100,7 @@ BENCHMARK(ParseAndFillBySize)
 
 void BuildPointsPage32Teams(benchmark::State& state) {
     calvora::FeedDocument doc;
-    benchmark::DoNotOptimize(doc.parse(sample("calvorateams.xml")));
+    benchmark::DoNotOptimize(doc.parse(SampleFile("calvorateams.xml")));
     const auto teams = calvora::ReadTeams(doc);
     if (!teams || teams->size() != 32) {
         state.SkipWithError("sample teams feed did not read");

@@ -3,26 +3,17 @@
 // on a matches feed near the 8 MiB cap; and the check of both. Run: build/bench/publish_bench
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <sstream>
-
+#include "bench/samplefile.h"
 #include "core/feedcheck.h"
 #include "core/feeddocument.h"
 #include "core/publish.h"
 
 namespace {
 
-std::string sample(const char* name) {
-    std::ifstream in(std::string(CALVORA_SAMPLE_DIR) + "/calvora/" + name, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 // The demo feeds, or with every match's notes grown until the matches feed is about `bytes`
 // long: the same 64 matches, so the rules do the same work on a larger document.
 calvora::FeedTexts feeds(std::size_t bytes) {
-    calvora::FeedTexts f{sample("calvoramatches.xml"), sample("calvorateams.xml")};
+    calvora::FeedTexts f{SampleFile("calvoramatches.xml"), SampleFile("calvorateams.xml")};
     if (bytes == 0) return f;
     const std::size_t perMatch = (bytes - f.matches.size()) / 64;
     const std::string filler = "A long report of the match, written as it went. ";

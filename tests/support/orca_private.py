@@ -12,8 +12,7 @@ for option in ("-r", "--replace", "-s", "--setup"):
         sys.exit("orca_private.py: %s would end other screen readers" % option)
 
 loader = importlib.machinery.SourceFileLoader("orca_command", "/usr/bin/orca")
-spec = importlib.util.spec_from_loader("orca_command", loader)
-command = importlib.util.module_from_spec(spec)
+command = importlib.util.module_from_spec(importlib.util.spec_from_loader("orca_command", loader))
 loader.exec_module(command)
 command.otherOrcas = lambda: []
 command.cleanup = lambda signal: None
