@@ -30,13 +30,12 @@ xcb_connection_t* x11Connection() {
     return x11 ? x11->connection() : nullptr;
 }
 
-// The values of a 32-bit property of the root window; empty when it is not set.
-std::vector<uint32_t> rootProperty(xcb_connection_t* connection, xcb_atom_t property,
-                                   xcb_atom_t type) {
+// The values of a window's 32-bit property; empty when it is not set.
+std::vector<uint32_t> windowProperty(xcb_connection_t* connection, xcb_window_t window,
+                                     xcb_atom_t property, xcb_atom_t type) {
     std::vector<uint32_t> values;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const xcb_get_property_cookie_t cookie =
-        xcb_get_property(connection, 0, root, property, type, 0, 1024);
+        xcb_get_property(connection, 0, window, property, type, 0, 1024);
     if (xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr)) {
         if (reply->format == 32 && reply->type == type) {
             const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply));
@@ -45,6 +44,12 @@ std::vector<uint32_t> rootProperty(xcb_connection_t* connection, xcb_atom_t prop
         std::free(reply);
     }
     return values;
+}
+
+std::vector<uint32_t> rootProperty(xcb_connection_t* connection, xcb_atom_t property,
+                                   xcb_atom_t type) {
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    return windowProperty(connection, root, property, type);
 }
 
 }  // namespace
@@ -71,19 +76,8 @@ void KeepOffTaskbar(QWindow* window) {
     if (!window->isVisible()) {
         // Before the window is mapped the state is the window's own property, which Qt merges
         // with the states it sets itself when it maps the window.
-        std::vector<xcb_atom_t> atoms;
-        const xcb_get_property_cookie_t cookie =
-            xcb_get_property(connection, 0, id, state, XCB_ATOM_ATOM, 0, 1024);
-        if (xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr)) {
-            if (reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
-                const auto* data = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-                atoms.assign(data, data + xcb_get_property_value_length(reply) / 4);
-            }
-            std::free(reply);
-        }
-        for (xcb_atom_t a : atoms) {
-            if (a == skip) return;
-        }
+        std::vector<xcb_atom_t> atoms = windowProperty(connection, id, state, XCB_ATOM_ATOM);
+        if (std::find(atoms.begin(), atoms.end(), skip) != atoms.end()) return;
         atoms.push_back(skip);
         xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32,
                             static_cast<uint32_t>(atoms.size()), atoms.data());

@@ -126,6 +126,13 @@ PY
   return 1
 }
 
+# A window of the board's own: it stands over the board and stays out of the task bar.
+check_tool_window() {  # WHAT ID
+  check "$1 stands over the board" bash -c "xprop -id $2 WM_TRANSIENT_FOR | grep -q '# $board$'"
+  check "$1 is not in the task bar" \
+    bash -c "xprop -id $2 _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR"
+}
+
 stop_all() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; wait 2>/dev/null || true; pids=(); }
 
 frame_rect() {  # ID: the outer frame, "x y width height"
@@ -174,12 +181,7 @@ for wm in openbox xfwm4 metacity; do
     xdotool key --window "$board" Tab Return
     details=$(wait_client "Match Number : 1")
     check "$wm: Return on the first slot opens its details" test -n "$details"
-    if [[ -n $details ]]; then
-      check "$wm: the details window stands over the board" \
-        bash -c "xprop -id $details WM_TRANSIENT_FOR | grep -q '# $board$'"
-      check "$wm: the details window is not in the task bar" \
-        bash -c "xprop -id $details _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR"
-    fi
+    [[ -n $details ]] && check_tool_window "$wm: the details window" "$details"
     # Esc closes the details; a click on Points Table (343,637 104 x 40 on the board) opens the
     # points table.
     [[ -n $details ]] && { xdotool key --window "$details" Escape >/dev/null 2>&1 || true; }
@@ -187,12 +189,7 @@ for wm in openbox xfwm4 metacity; do
     xdotool mousemove --window "$board" 395 657 click 1
     points=$(wait_client "Points Table")
     check "$wm: a click on Points Table opens it" test -n "$points"
-    if [[ -n $points ]]; then
-      check "$wm: the points window stands over the board" \
-        bash -c "xprop -id $points WM_TRANSIENT_FOR | grep -q '# $board$'"
-      check "$wm: the points window is not in the task bar" \
-        bash -c "xprop -id $points _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR"
-    fi
+    [[ -n $points ]] && check_tool_window "$wm: the points window" "$points"
   fi
   stop_all
 done
