@@ -75,8 +75,20 @@ export DISPLAY=":$(head -n1 "$work/display")"
 export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config
 export XDG_CACHE_HOME=$work/cache XDG_DATA_HOME=$work/data GSETTINGS_BACKEND=memory
 mkdir -p "$HOME" && mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
+# The window manager, which activates the board as a user's click would. Once in a while it
+# cannot open the display just made, and without it no window is activated: started again
+# until it answers for its desktops.
+wm_ready() { xdotool get_num_desktops >/dev/null 2>&1; }
+for _ in 1 2 3; do
+  openbox --sm-disable >>"$work/openbox.log" 2>&1 &
+  pids+=($!)
+  wait_until 30 wm_ready && break
+  kill "${pids[-1]}" 2>/dev/null || true
+done
+if ! wm_ready; then
+  echo "openbox did not start: $(cat "$work/openbox.log")" >&2
+  exit 1
+fi
 # The accessibility bus of this session; Orca and the viewer find it through the session bus.
 "$launcher" --launch-immediately >"$work/atspi.log" 2>&1 &
 pids+=($!)
@@ -117,23 +129,13 @@ cp "$program_dir/calvora" "$program_dir/libcalvora_http.so" "$work/program/"
 # The feeds of a server that lacks the matches feed at first: the start fails.
 mkdir -p "$work/feeds/calvora"
 cp "$sample_dir/calvora/calvorateams.xml" "$work/feeds/calvora/"
-# Starts the program, ending the one started before; start_mark is where what Orca says from
-# this start on begins.
-program_pid=
-start_program() {
-  if [[ -n $program_pid ]]; then
-    kill "$program_pid" 2>/dev/null || true
-    wait "$program_pid" 2>/dev/null || true
-  fi
-  start_mark=$(($(wc -l <"$work/orca.debug") + 1))
-  (cd "$work/program" &&
-    exec env TZ=Europe/London QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "${sanitizer_env[@]}" \
-      ./calvora --feed-server "$work/feeds") \
-    >>"$work/calvora.log" 2>&1 &
-  program_pid=$!
-  pids+=($!)
-}
-start_program
+# What Orca says from the program's start on.
+start_mark=$(($(wc -l <"$work/orca.debug") + 1))
+(cd "$work/program" &&
+  exec env TZ=Europe/London QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "${sanitizer_env[@]}" \
+    ./calvora --feed-server "$work/feeds") \
+  >"$work/calvora.log" 2>&1 &
+pids+=($!)
 
 : >"$record"
 # What Orca spoke, from line FROM of its debug file on: one utterance a line, line breaks in
@@ -179,31 +181,26 @@ settle() {
 # The window manager activates the window as it maps it, which may come before the program has
 # joined the accessibility bus: then Orca hears no activation, and asking for one of the window
 # already active gives none. So the test waits for the program on the bus, and when Orca still
-# has not heard the window, goes to another desktop and back, which activates it anew. Once, in
-# a run of the suite under the sanitizers, no activation of the board was heard at all in that
-# program's life; so after four tries the program is started again, at most twice.
+# has not heard the window, goes to another desktop and back, which activates it anew.
 on_a11y_bus() {
   /usr/bin/python3 -c '
 import sys, pyatspi
 sys.exit(0 if any(a is not None and a.name == "Calvora" for a in pyatspi.Registry.getDesktop(0)) else 1)
 ' 2>/dev/null
 }
+wait_until 120 on_a11y_bus || echo "The program did not join the accessibility bus" >&2
 activated=false
-for start in 1 2 3; do
-  ((start > 1)) && { echo "Orca did not hear the board's window become active: started again" >&2; start_program; }
-  wait_until 120 on_a11y_bus || echo "The program did not join the accessibility bus" >&2
-  for try in 1 2 3 4; do
-    if ((try > 1)); then
-      xdotool set_desktop 1 >/dev/null 2>&1 || true
-      sleep 0.5
-      xdotool set_desktop 0 >/dev/null 2>&1 || true
-    fi
-    xdotool search --sync --name '^Calvora$' windowactivate --sync >/dev/null 2>&1 || true
-    if wait_until 10 said_since "$start_mark" "Calvora frame"; then
-      activated=true
-      break 2
-    fi
-  done
+for try in $(seq 12); do
+  if ((try > 1)); then
+    xdotool set_desktop 1 >/dev/null 2>&1 || true
+    sleep 0.5
+    xdotool set_desktop 0 >/dev/null 2>&1 || true
+  fi
+  xdotool search --sync --name '^Calvora$' windowactivate --sync >/dev/null 2>&1 || true
+  if wait_until 10 said_since "$start_mark" "Calvora frame"; then
+    activated=true
+    break
+  fi
 done
 $activated || echo "Orca did not hear the board's window become active" >&2
 settle
